@@ -1,0 +1,29 @@
+# Shared helpers for the project's targets.
+
+# Warnings are errors on our own code (third-party headers come in as system includes).
+function(housecat_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  if(HOUSECAT_SANITIZE)
+    # GCC 12's sanitizer instrumentation makes -Wmaybe-uninitialized fire inside standard headers.
+    target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+  endif()
+endfunction()
+
+# housecat_library(NAME SOURCES ... DEPS ...): a static library of ours, includable as
+# "engine/<folder>/File.h" from the project root.
+function(housecat_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  housecat_warnings(${name})
+endfunction()
+
+# housecat_test(NAME SOURCES ... DEPS ...): a GoogleTest executable registered with CTest.
+function(housecat_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} housecat_testsupport GTest::gtest GTest::gmock)
+  housecat_warnings(${name})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+endfunction()

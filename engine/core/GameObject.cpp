@@ -1,0 +1,135 @@
+#include "engine/core/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/core/EngineState.h"
+#include "engine/core/Scene.h"
+
+namespace hc {
+
+GameObject::GameObject(std::string n, Scene* s) : Object(std::move(n)), scene_(s) {
+  auto t = std::make_unique<Transform>();
+  transform_ = t.get();
+  Attach(std::move(t), nullptr);
+}
+
+GameObject::~GameObject() {
+  // Children first, then components in reverse order of addition (the transform last).
+  children_.clear();
+  while (!components_.empty()) components_.pop_back();
+}
+
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+  Engine::State& st = Engine::Get().state();
+  Scene* scene = parent ? parent->gameObject()->scene_ : st.active;
+  auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name), scene));
+  GameObject* g = owned.get();
+  if (parent) {
+    g->parent_ = parent->gameObject();
+    g->parent_->children_.push_back(std::move(owned));
+  } else {
+    scene->roots_.push_back(std::move(owned));
+  }
+  g->RefreshActive();
+  return g;
+}
+
+Component* GameObject::Attach(std::unique_ptr<Component> c, Component::CloneFn clone) {
+  Component* raw = c.get();
+  raw->gameObject_ = this;
+  raw->cloneFn_ = clone;
+  components_.push_back(std::move(c));
+  raw->SyncState();
+  return raw;
+}
+
+bool GameObject::ParentActive() const {
+  return parent_ ? parent_->activeInHierarchy_ : (scene_ && scene_->loaded_);
+}
+
+void GameObject::SetActive(bool value) {
+  if (activeSelf_ == value) return;
+  activeSelf_ = value;
+  RefreshActive();
+}
+
+void GameObject::RefreshActive() {
+  bool now = activeSelf_ && !destroying_ && ParentActive();
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  SyncComponents();
+  // Hooks may reshape the tree: walk a snapshot and skip what is gone.
+  std::vector<Ref<GameObject>> kids;
+  kids.reserve(children_.size());
+  for (auto& c : children_) kids.emplace_back(c.get());
+  for (auto& k : kids)
+    if (GameObject* child = k.Get(); child && child->parent_ == this) child->RefreshActive();
+}
+
+void GameObject::SyncComponents() {
+  std::vector<Ref<Component>> snapshot;
+  snapshot.reserve(components_.size());
+  for (auto& c : components_) snapshot.emplace_back(c.get());
+  for (auto& r : snapshot)
+    if (Component* c = r.Get()) c->SyncState();
+}
+
+void GameObject::SetSceneRecursive(Scene* s) {
+  scene_ = s;
+  for (auto& c : children_) c->SetSceneRecursive(s);
+}
+
+std::vector<std::unique_ptr<GameObject>>& GameObject::OwnerList() {
+  return parent_ ? parent_->children_ : scene_->roots_;
+}
+
+std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
+  auto& list = OwnerList();
+  auto it = std::find_if(list.begin(), list.end(), [this](auto& p) { return p.get() == this; });
+  std::unique_ptr<GameObject> self = std::move(*it);
+  list.erase(it);
+  parent_ = nullptr;
+  return self;
+}
+
+void GameObject::ForEachInSubtree(bool includeInactive,
+                                  const std::function<bool(const GameObject&)>& fn) const {
+  // Depth first, this object first; fn returns false to stop.
+  std::vector<const GameObject*> stack{this};
+  while (!stack.empty()) {
+    const GameObject* g = stack.back();
+    stack.pop_back();
+    if (!includeInactive && !g->activeInHierarchy_) continue;
+    if (!fn(*g)) return;
+    for (auto it = g->children_.rbegin(); it != g->children_.rend(); ++it) stack.push_back(it->get());
+  }
+}
+
+GameObject* GameObject::Find(std::string_view name) {
+  GameObject* found = nullptr;
+  detail::ForEachLoadedObject(false, [&](GameObject& g) {
+    if (g.name == name) found = &g;
+    return found == nullptr;
+  });
+  return found;
+}
+
+GameObject* GameObject::FindWithTag(std::string_view t) {
+  GameObject* found = nullptr;
+  detail::ForEachLoadedObject(false, [&](GameObject& g) {
+    if (g.tag == t) found = &g;
+    return found == nullptr;
+  });
+  return found;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view t) {
+  std::vector<GameObject*> out;
+  detail::ForEachLoadedObject(false, [&](GameObject& g) {
+    if (g.tag == t) out.push_back(&g);
+    return true;
+  });
+  return out;
+}
+
+}  // namespace hc

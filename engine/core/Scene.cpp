@@ -1,0 +1,198 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+
+#include "engine/core/EngineState.h"
+#include "engine/core/Time.h"
+
+namespace hc {
+
+std::vector<GameObject*> Scene::GetRootGameObjects() const {
+  std::vector<GameObject*> out;
+  out.reserve(roots_.size());
+  for (auto& r : roots_) out.push_back(r.get());
+  return out;
+}
+
+namespace {
+Engine::State& St() { return Engine::Get().state(); }
+
+int IndexOfName(std::string_view name) {
+  for (auto& r : St().registry)
+    if (r.name == name) return r.buildIndex;
+  return -1;
+}
+
+bool Registered(int index) {
+  for (auto& r : St().registry)
+    if (r.buildIndex == index) return true;
+  return false;
+}
+}  // namespace
+
+void SceneManager::RegisterScene(std::string name, int buildIndex, Builder builder) {
+  auto& reg = St().registry;
+  for (auto& r : reg) {
+    if (r.buildIndex == buildIndex || r.name == name) {
+      Log::Warning("RegisterScene: '", name, "' (", buildIndex, ") replaces '", r.name, "' (",
+                   r.buildIndex, ")");
+      r = {std::move(name), buildIndex, std::move(builder)};
+      return;
+    }
+  }
+  reg.push_back({std::move(name), buildIndex, std::move(builder)});
+}
+
+int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(St().registry.size()); }
+
+void SceneManager::LoadScene(std::string_view name) {
+  int index = IndexOfName(name);
+  if (index < 0) {
+    Log::Error("LoadScene: there is no scene named '", name, "'");
+    return;
+  }
+  LoadScene(index);
+}
+
+void SceneManager::LoadScene(int buildIndex) {
+  if (!Registered(buildIndex)) {
+    Log::Error("LoadScene: there is no scene with build index ", buildIndex);
+    return;
+  }
+  if (Engine::Get().inFrame())
+    St().pendingLoads.push_back({buildIndex, nullptr});
+  else
+    St().LoadNow(buildIndex);
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
+  int index = IndexOfName(name);
+  if (index < 0) {
+    Log::Error("LoadSceneAsync: there is no scene named '", name, "'");
+    return nullptr;
+  }
+  return LoadSceneAsync(index);
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
+  if (!Registered(buildIndex)) {
+    Log::Error("LoadSceneAsync: there is no scene with build index ", buildIndex);
+    return nullptr;
+  }
+  auto op = std::make_shared<AsyncOperation>();
+  op->sceneIndex_ = buildIndex;
+  op->frameRequested_ = Time::frameCount;
+  St().pendingLoads.push_back({buildIndex, op});
+  return op;
+}
+
+Scene& SceneManager::GetActiveScene() { return *St().active; }
+
+int SceneManager::sceneCount() { return St().dontDestroy->rootCount() == 0 ? 1 : 2; }
+
+Scene* SceneManager::GetSceneAt(int index) {
+  auto& st = St();
+  if (index == 0) return st.active;
+  if (index == 1 && st.dontDestroy->rootCount() > 0) return st.dontDestroy;
+  return nullptr;
+}
+
+Scene* SceneManager::GetSceneByName(std::string_view name) {
+  for (auto& s : St().scenes)
+    if (s->name() == name) return s.get();
+  return nullptr;
+}
+
+void DontDestroyOnLoad(GameObject* object) {
+  if (!object) return;
+  auto& st = St();
+  GameObject* root = object->transform()->root()->gameObject();
+  if (root != object)
+    Log::Warning("DontDestroyOnLoad: '", object->name, "' is not a root; its root '", root->name,
+                 "' is kept instead");
+  st.MoveToDontDestroy(root);
+}
+
+namespace {
+GameObject* CloneTree(const GameObject& src, GameObject* parent, CloneMap& map,
+                      std::vector<Component*>& clones) {
+  GameObject* g = GameObject::Create(src.name, parent ? parent->transform() : nullptr);
+  g->layer = src.layer;
+  g->tag = src.tag;
+  if (!src.activeSelf()) g->SetActive(false);
+  Transform* t = g->transform();
+  t->SetLocalPosition(src.transform()->localPosition());
+  t->SetLocalRotation(src.transform()->localRotation());
+  t->SetLocalScale(src.transform()->localScale());
+  map.Add(&src, g);
+  map.Add(src.transform(), t);
+  for (size_t i = 1; i < src.componentCount(); ++i) {
+    Component* c = src.componentAt(i);
+    if (c->isDestroying()) continue;
+    std::unique_ptr<Component> copy = c->Clone();
+    if (!copy) continue;
+    Component* added = g->AttachClone(std::move(copy), *c);
+    map.Add(c, added);
+    clones.push_back(added);
+  }
+  for (int i = 0; i < src.transform()->childCount(); ++i)
+    CloneTree(*src.transform()->GetChild(i)->gameObject(), g, map, clones);
+  return g;
+}
+}  // namespace
+
+GameObject* Instantiate(const GameObject* original, Transform* parent, bool instantiateInWorldSpace) {
+  if (!original) {
+    Log::Error("Instantiate: the object to clone is null");
+    return nullptr;
+  }
+  CloneMap map;
+  std::vector<Component*> clones;
+  GameObject* g;
+  {
+    DeferHooks defer;
+    g = CloneTree(*original, parent ? parent->gameObject() : nullptr, map, clones);
+    g->name = original->name + "(Clone)";
+    if (!parent || instantiateInWorldSpace)
+      g->transform()->SetPositionAndRotation(original->transform()->position(),
+                                             original->transform()->rotation());
+    for (Component* c : clones) c->RemapRefs(map);
+  }
+  St().SyncAll();
+  return g;
+}
+
+GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent) {
+  if (!original) {
+    Log::Error("Instantiate: the object to clone is null");
+    return nullptr;
+  }
+  CloneMap map;
+  std::vector<Component*> clones;
+  GameObject* g;
+  {
+    DeferHooks defer;
+    g = CloneTree(*original, parent ? parent->gameObject() : nullptr, map, clones);
+    g->name = original->name + "(Clone)";
+    g->transform()->SetPositionAndRotation(position, rotation);
+    for (Component* c : clones) c->RemapRefs(map);
+  }
+  St().SyncAll();
+  return g;
+}
+
+namespace detail {
+void ForEachLoadedObject(bool includeInactive, const std::function<bool(GameObject&)>& fn) {
+  St().ForEachLoadedObject(includeInactive, fn);
+}
+
+Component* MatchingComponent(const Component* original, GameObject* clone) {
+  const GameObject* src = original->gameObject();
+  for (size_t i = 0; i < src->componentCount() && i < clone->componentCount(); ++i)
+    if (src->componentAt(i) == original) return clone->componentAt(i);
+  return nullptr;
+}
+}  // namespace detail
+
+}  // namespace hc

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace hc {
+
+// A saved value keeps the type it was written with: reading it as another type gives the caller's
+// default, so an int key read with GetFloat is "not there" rather than converted.
+using PrefValue = std::variant<std::int32_t, float, std::string>;
+
+// Same type and same bits: -0 differs from 0 and a NaN equals itself, so a write of a value that
+// only looks equal is not mistaken for "nothing changed".
+bool SamePrefValue(const PrefValue& a, const PrefValue& b);
+
+// The game's saved progress, keyed by name. Main thread only. Implementations never throw and never
+// crash on bad saved data; whatever they cannot keep on disk they still keep for the session.
+class PreferenceStore {
+ public:
+  virtual ~PreferenceStore() = default;
+
+  // The value under `key`, or null. Good until the next write to the store.
+  virtual const PrefValue* Find(std::string_view key) const = 0;
+  virtual void Set(std::string_view key, PrefValue value) = 0;
+  virtual void Delete(std::string_view key) = 0;
+  virtual void DeleteAll() = 0;
+  // Every write is durable when it returns; this only retries writes that failed earlier.
+  virtual void Flush() {}
+
+  void SetInt(std::string_view key, std::int32_t value) {
+    Set(key, PrefValue(std::in_place_type<std::int32_t>, value));
+  }
+  void SetFloat(std::string_view key, float value) {
+    Set(key, PrefValue(std::in_place_type<float>, value));
+  }
+  void SetString(std::string_view key, std::string_view value) {
+    Set(key, PrefValue(std::in_place_type<std::string>, value));
+  }
+
+  std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
+  float GetFloat(std::string_view key, float defaultValue = 0.f) const;
+  std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+  bool HasKey(std::string_view key) const { return Find(key) != nullptr; }
+};
+
+// Ordered so the file is written in a stable order; std::less<> lets string_view keys look up
+// without building a std::string.
+using PrefMap = std::map<std::string, PrefValue, std::less<>>;
+
+// Keeps values for the life of the object only: tests, and the fallback when no file can be used.
+class MemoryPreferenceStore final : public PreferenceStore {
+ public:
+  const PrefValue* Find(std::string_view key) const override;
+  void Set(std::string_view key, PrefValue value) override;
+  void Delete(std::string_view key) override;
+  void DeleteAll() override { values_.clear(); }
+
+ private:
+  PrefMap values_;
+};
+
+}  // namespace hc

@@ -1,0 +1,551 @@
+#include "engine/platform/SqlitePreferenceStore.h"
+
+#include <sqlite3.h>
+
+#include <bit>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <functional>
+#include <limits>
+#include <sstream>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+namespace hc {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kTypeInt = "int";
+constexpr const char* kTypeFloat = "float";
+constexpr const char* kTypeString = "string";
+
+struct DbCloser {
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct StatementFinalizer {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using DbHandle = std::unique_ptr<sqlite3, DbCloser>;
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+enum class OpenProblem {
+  None,
+  Unreadable,   // not a preference file we can read: moved aside and replaced by a fresh one
+  Unavailable,  // busy, disk trouble, out of memory: left where it is for the next run
+};
+
+bool Exists(const fs::path& path) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(path, ec));
+}
+
+// Only a file that cannot be read as a database at all is moved aside (besides one that reads but
+// is not ours). A file merely locked by another program, or on a disk that hiccups, is a good save
+// we must not take from the player.
+OpenProblem Classify(int rc, const fs::path& path) {
+  switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+      return OpenProblem::Unreadable;
+    case SQLITE_CANTOPEN:
+      // Something is there and cannot be opened (a folder, a special file); with nothing there the
+      // folder itself is the trouble and moving would not help.
+      return Exists(path) ? OpenProblem::Unreadable : OpenProblem::Unavailable;
+    default:
+      return OpenProblem::Unavailable;
+  }
+}
+
+std::string ColumnBytes(sqlite3_stmt* statement, int column) {
+  const void* data = sqlite3_column_type(statement, column) == SQLITE_BLOB
+                         ? sqlite3_column_blob(statement, column)
+                         : static_cast<const void*>(sqlite3_column_text(statement, column));
+  const int size = sqlite3_column_bytes(statement, column);  // after the pointer, as SQLite asks
+  return data && size > 0 ? std::string(static_cast<const char*>(data), static_cast<size_t>(size))
+                          : std::string();
+}
+
+struct Outcome {
+  int rc = SQLITE_OK;
+  std::string message;
+  explicit operator bool() const { return rc == SQLITE_OK; }
+};
+
+// Runs one fixed statement (never one built from saved text) to the end; `row` sees each row.
+Outcome Run(sqlite3* db, const char* sql, const std::function<void(sqlite3_stmt*)>& row = nullptr) {
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+  Statement statement(raw);
+  if (rc == SQLITE_OK) {
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW)
+      if (row) row(raw);
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+  }
+  if (rc != SQLITE_OK) return {rc, sqlite3_errmsg(db)};
+  return {};
+}
+
+// One saved row back into `value`, or false with the reason it cannot be one.
+bool DecodeRow(sqlite3_stmt* row, PrefValue* value, std::string* why) {
+  const std::string type =
+      sqlite3_column_type(row, 1) == SQLITE_TEXT ? ColumnBytes(row, 1) : std::string();
+  const int storage = sqlite3_column_type(row, 2);
+  if (type == kTypeInt) {
+    if (storage != SQLITE_INTEGER) {
+      *why = "an int whose value is not a whole number";
+      return false;
+    }
+    const sqlite3_int64 v = sqlite3_column_int64(row, 2);
+    if (v < std::numeric_limits<std::int32_t>::min() ||
+        v > std::numeric_limits<std::int32_t>::max()) {
+      *why = "the int " + std::to_string(v) + " does not fit in 32 bits";
+      return false;
+    }
+    value->emplace<std::int32_t>(static_cast<std::int32_t>(v));
+    return true;
+  }
+  if (type == kTypeFloat) {
+    if (storage == SQLITE_INTEGER) {
+      const sqlite3_int64 bits = sqlite3_column_int64(row, 2);
+      if (bits < 0 || bits > std::numeric_limits<std::uint32_t>::max()) {
+        *why = "a float whose bit pattern is out of range";
+        return false;
+      }
+      value->emplace<float>(std::bit_cast<float>(static_cast<std::uint32_t>(bits)));
+      return true;
+    }
+    if (storage == SQLITE_FLOAT) {
+      // A plain number, as someone editing the file by hand would write it.
+      const double v = sqlite3_column_double(row, 2);
+      if (std::isfinite(v) && std::fabs(v) > std::numeric_limits<float>::max()) {
+        std::ostringstream text;
+        text << "the number " << v << " is too large for a float";
+        *why = text.str();
+        return false;
+      }
+      value->emplace<float>(static_cast<float>(v));
+      return true;
+    }
+    *why = "a float whose value is not a number";
+    return false;
+  }
+  if (type == kTypeString) {
+    if (storage != SQLITE_BLOB && storage != SQLITE_TEXT) {
+      *why = "a string whose value is missing";
+      return false;
+    }
+    value->emplace<std::string>(ColumnBytes(row, 2));
+    return true;
+  }
+  *why = "unknown type '" + type + "'";
+  return false;
+}
+
+std::string UtcStamp() {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+  return text;
+}
+
+struct MovedAside {
+  bool ok = false;
+  std::string to;
+  bool withJournal = false;  // the -wal or -shm file went along
+  std::string error;
+};
+
+// Moves `path` and its -wal/-shm files to "<path>.corrupt-<UTC time>" plus the same suffixes, so
+// the moved copy still opens in SQLite together with its journal. An earlier copy is never
+// replaced.
+MovedAside MoveAside(const fs::path& path) {
+  const std::string from = path.string();
+  const std::string base = from + ".corrupt-" + UtcStamp();
+  MovedAside result;
+  result.to = base;
+  for (int n = 2; Exists(result.to) || Exists(result.to + "-wal") || Exists(result.to + "-shm");
+       ++n)
+    result.to = base + "-" + std::to_string(n);
+
+  bool movedMain = false;
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    const std::string source = from + suffix;
+    if (!Exists(source)) continue;
+    std::error_code ec;
+    fs::rename(source, result.to + suffix, ec);
+    if (ec) {
+      result.error = movedMain ? "moved it to '" + result.to + "' but could not move '" + source +
+                                     "' (" + ec.message() + ")"
+                               : "could not move '" + source + "' aside (" + ec.message() + ")";
+      return result;
+    }
+    if (*suffix)
+      result.withJournal = true;
+    else
+      movedMain = true;
+  }
+  result.ok = true;
+  return result;
+}
+
+std::unique_ptr<PreferenceStore> InMemoryFallback() {
+  return std::make_unique<MemoryPreferenceStore>();
+}
+
+}  // namespace
+
+// One open database file with its statements prepared once for the life of the file.
+class SqlitePreferenceStore::Connection {
+ public:
+  struct Opened {
+    std::unique_ptr<Connection> connection;
+    OpenProblem problem = OpenProblem::None;
+    std::string reason;
+  };
+
+  // Opens or creates the file and checks it is ours. With `values` the saved rows are read into it
+  // (rows that cannot be read are logged and skipped, and stay in the file untouched).
+  static Opened Open(const fs::path& path, const SqliteStoreSettings& settings, PrefMap* values);
+
+  // One transaction: the latest value (or absence) of each of `keys`, or with `rewriteAll` the
+  // whole table replaced by `values`. Nothing is half-written when it fails.
+  bool Write(const PrefMap& values, const std::set<std::string, std::less<>>& keys, bool rewriteAll,
+             std::string* error);
+
+  // True once the file at the path is not the one we hold open (removed, renamed or replaced):
+  // SQLite would go on writing happily into the orphaned file.
+  bool HasMoved() const {
+    int moved = 0;
+    return sqlite3_file_control(db_.get(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK &&
+           moved != 0;
+  }
+
+ private:
+  Connection() = default;
+  Outcome Prepare();
+  bool Step(sqlite3_stmt* statement);
+  bool Upsert(const std::string& key, const PrefValue& value);
+  bool Remove(const std::string& key);
+
+  DbHandle db_;  // declared first so it closes after the statements below are finalized
+  Statement begin_, commit_, rollback_, upsert_, remove_, removeAll_;
+  std::string error_;
+};
+
+auto SqlitePreferenceStore::Connection::Open(const fs::path& path,
+                                             const SqliteStoreSettings& settings, PrefMap* values)
+    -> Opened {
+  const auto fail = [&](int rc, std::string reason) {
+    return Opened{nullptr, Classify(rc, path), std::move(reason)};
+  };
+  const auto unreadable = [](std::string reason) {
+    return Opened{nullptr, OpenProblem::Unreadable, std::move(reason)};
+  };
+
+  std::error_code ec;
+  if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);  // else open fails
+
+  std::unique_ptr<Connection> c(new Connection);
+  sqlite3* db = nullptr;
+  const int rc = sqlite3_open_v2(path.string().c_str(), &db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  c->db_.reset(db);
+  if (rc != SQLITE_OK) return fail(rc, db ? sqlite3_errmsg(db) : "out of memory");
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, settings.busyTimeoutMs);
+  // Until the file proves to be ours, closing must not fold its journal into it.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+  // Nothing is written until the file is known to be ours, so a copy moved aside keeps its exact
+  // bytes. The first read is where "not a database" shows.
+  std::string check;
+  Outcome r = Run(db, "PRAGMA quick_check", [&](sqlite3_stmt* row) {
+    if (check.empty()) check = ColumnBytes(row, 0);
+  });
+  if (!r) return fail(r.rc, r.message);
+  if (check != "ok") return unreadable("it fails SQLite's integrity check: " + check);
+
+  std::set<std::string> columns;
+  r = Run(db, "SELECT name FROM pragma_table_info('prefs')",
+          [&](sqlite3_stmt* row) { columns.insert(ColumnBytes(row, 0)); });
+  if (!r) return fail(r.rc, r.message);
+  const bool fresh = columns.empty();
+  if (fresh) {
+    int objects = 0;
+    r = Run(db, "SELECT count(*) FROM sqlite_master",
+            [&](sqlite3_stmt* row) { objects = sqlite3_column_int(row, 0); });
+    if (!r) return fail(r.rc, r.message);
+    if (objects > 0) return unreadable("it is a database without a prefs table");
+  } else if (!columns.count("key") || !columns.count("type") || !columns.count("value")) {
+    return unreadable("its prefs table lacks the key, type and value columns");
+  } else if (r = c->Prepare(); !r) {
+    // A plain SQL error means a prefs table of another shape (say, a key that is not unique).
+    if ((r.rc & 0xff) == SQLITE_ERROR)
+      return unreadable("its prefs table has another layout (" + r.message + ")");
+    return fail(r.rc, r.message);
+  }
+
+  std::string journal;
+  r = Run(db, "PRAGMA journal_mode=WAL", [&](sqlite3_stmt* row) { journal = ColumnBytes(row, 0); });
+  if (!r) return fail(r.rc, r.message);
+  if (journal != "wal") {
+    // WAL needs shared memory, which some file systems lack. The rollback journal with a sync on
+    // every commit is as safe, only slower.
+    Log::Warning("preference store: '", path.string(), "' cannot use WAL (journal mode is '",
+                 journal, "'); saving with a full sync on every write");
+  }
+  r = Run(db, journal == "wal" ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL");
+  if (!r) return fail(r.rc, r.message);
+
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+
+  if (fresh) {
+    // No type on value: the column keeps each value's own storage class (integer bits, blob).
+    r = Run(db, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)");
+    if (r) r = c->Prepare();
+    if (!r) return fail(r.rc, r.message);
+  }
+
+  if (values) {
+    const std::string file = path.string();
+    r = Run(db, "SELECT key, type, value FROM prefs", [&](sqlite3_stmt* row) {
+      if (sqlite3_column_type(row, 0) != SQLITE_TEXT) {
+        Log::Error("preference store: ignoring a saved value in '", file,
+                   "' whose key is not text; it is left in the file as it is");
+        return;
+      }
+      std::string key = ColumnBytes(row, 0);
+      std::string why;
+      PrefValue value;
+      if (!DecodeRow(row, &value, &why)) {
+        Log::Error("preference store: ignoring saved value '", key, "' in '", file, "': ", why,
+                   "; the game reads its default until it saves that key again");
+        return;
+      }
+      values->insert_or_assign(std::move(key), std::move(value));
+    });
+    if (!r) {
+      values->clear();
+      return fail(r.rc, r.message);
+    }
+  }
+  return Opened{std::move(c), OpenProblem::None, {}};
+}
+
+Outcome SqlitePreferenceStore::Connection::Prepare() {
+  const struct {
+    Statement* target;
+    const char* sql;
+  } statements[] = {
+      {&begin_, "BEGIN IMMEDIATE"},
+      {&commit_, "COMMIT"},
+      {&rollback_, "ROLLBACK"},
+      {&upsert_,
+       "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
+       "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value"},
+      {&remove_, "DELETE FROM prefs WHERE key = ?1"},
+      {&removeAll_, "DELETE FROM prefs"},
+  };
+  for (const auto& s : statements) {
+    sqlite3_stmt* raw = nullptr;
+    const int rc =
+        sqlite3_prepare_v3(db_.get(), s.sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    s.target->reset(raw);
+    if (rc != SQLITE_OK) return {rc, sqlite3_errmsg(db_.get())};
+  }
+  return {};
+}
+
+bool SqlitePreferenceStore::Connection::Step(sqlite3_stmt* statement) {
+  const int rc = sqlite3_step(statement);
+  if (rc != SQLITE_DONE) error_ = sqlite3_errmsg(db_.get());  // reset would replace it
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+  return rc == SQLITE_DONE;
+}
+
+bool SqlitePreferenceStore::Connection::Upsert(const std::string& key, const PrefValue& value) {
+  sqlite3_stmt* s = upsert_.get();
+  int rc = sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+  if (const auto* i = std::get_if<std::int32_t>(&value)) {
+    if (rc == SQLITE_OK) rc = sqlite3_bind_text(s, 2, kTypeInt, -1, SQLITE_STATIC);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int(s, 3, *i);
+  } else if (const auto* f = std::get_if<float>(&value)) {
+    if (rc == SQLITE_OK) rc = sqlite3_bind_text(s, 2, kTypeFloat, -1, SQLITE_STATIC);
+    // The bit pattern, not a REAL: SQLite turns NaN into NULL and may store -0.0 as integer 0.
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int64(s, 3, std::bit_cast<std::uint32_t>(*f));
+  } else {
+    const std::string& text = std::get<std::string>(value);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_text(s, 2, kTypeString, -1, SQLITE_STATIC);
+    // A blob keeps every byte, NULs and invalid UTF-8 included.
+    if (rc == SQLITE_OK) rc = sqlite3_bind_blob64(s, 3, text.data(), text.size(), SQLITE_STATIC);
+  }
+  if (rc != SQLITE_OK) {
+    error_ = sqlite3_errmsg(db_.get());
+    sqlite3_clear_bindings(s);
+    return false;
+  }
+  return Step(s);
+}
+
+bool SqlitePreferenceStore::Connection::Remove(const std::string& key) {
+  sqlite3_stmt* s = remove_.get();
+  if (sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8) != SQLITE_OK) {
+    error_ = sqlite3_errmsg(db_.get());
+    sqlite3_clear_bindings(s);
+    return false;
+  }
+  return Step(s);
+}
+
+bool SqlitePreferenceStore::Connection::Write(const PrefMap& values,
+                                              const std::set<std::string, std::less<>>& keys,
+                                              bool rewriteAll, std::string* error) {
+  bool ok = Step(begin_.get());
+  if (ok && rewriteAll) {
+    ok = Step(removeAll_.get());
+    for (auto it = values.begin(); ok && it != values.end(); ++it)
+      ok = Upsert(it->first, it->second);
+  } else if (ok) {
+    for (auto it = keys.begin(); ok && it != keys.end(); ++it) {
+      auto value = values.find(*it);
+      ok = value != values.end() ? Upsert(*it, value->second) : Remove(*it);
+    }
+  }
+  if (ok) ok = Step(commit_.get());
+  if (!ok) {
+    *error = error_;
+    if (!sqlite3_get_autocommit(db_.get())) Step(rollback_.get());
+  }
+  return ok;
+}
+
+std::unique_ptr<PreferenceStore> SqlitePreferenceStore::Open(const fs::path& path,
+                                                             const SqliteStoreSettings& settings) {
+  const std::string file = path.string();
+  PrefMap values;
+  Connection::Opened opened = Connection::Open(path, settings, &values);
+  if (opened.connection) {
+    Log::Info("preference store: '", file, "' (", values.size(), " saved values)");
+    return std::unique_ptr<PreferenceStore>(
+        new SqlitePreferenceStore(path, settings, std::move(opened.connection), std::move(values)));
+  }
+  if (opened.problem == OpenProblem::Unavailable) {
+    Log::Error("preference store: could not open '", file, "' (", opened.reason,
+               "); the file is left as it is and progress this session is kept in memory only");
+    return InMemoryFallback();
+  }
+
+  const MovedAside moved = MoveAside(path);
+  if (!moved.ok) {
+    Log::Error("preference store: '", file, "' is not a readable preference file (", opened.reason,
+               "); ", moved.error, "; progress this session is kept in memory only");
+    return InMemoryFallback();
+  }
+  Connection::Opened fresh = Connection::Open(path, settings, nullptr);
+  if (!fresh.connection) {
+    Log::Error("preference store: '", file, "' is not a readable preference file (", opened.reason,
+               "); moved it to '", moved.to, "' but could not start a fresh one (", fresh.reason,
+               "); progress this session is kept in memory only");
+    return InMemoryFallback();
+  }
+  Log::Error("preference store: '", file, "' is not a readable preference file (", opened.reason,
+             "); moved it to '", moved.to, "'",
+             moved.withJournal ? " with its -wal/-shm files" : "", " and started a fresh one");
+  return std::unique_ptr<PreferenceStore>(
+      new SqlitePreferenceStore(path, settings, std::move(fresh.connection), PrefMap{}));
+}
+
+SqlitePreferenceStore::SqlitePreferenceStore(fs::path path, const SqliteStoreSettings& settings,
+                                             std::unique_ptr<Connection> connection, PrefMap values)
+    : path_(std::move(path)),
+      settings_(settings),
+      connection_(std::move(connection)),
+      values_(std::move(values)) {}
+
+SqlitePreferenceStore::~SqlitePreferenceStore() {
+  Flush();
+  if (rewriteAll_) {
+    Log::Error("preference store: could not rewrite '", path_.string(),
+               "': it still holds older values, and the ", values_.size(),
+               " values of this session are lost");
+  } else if (!unsaved_.empty()) {
+    Log::Error("preference store: the latest changes to ", unsaved_.size(),
+               " keys could not be saved to '", path_.string(), "' and are lost");
+  }
+}
+
+const PrefValue* SqlitePreferenceStore::Find(std::string_view key) const {
+  auto it = values_.find(key);
+  return it == values_.end() ? nullptr : &it->second;
+}
+
+void SqlitePreferenceStore::Set(std::string_view key, PrefValue value) {
+  auto it = values_.find(key);
+  if (it != values_.end()) {
+    if (SamePrefValue(it->second, value)) return;  // a game that saves every frame costs nothing
+    it->second = std::move(value);
+  } else {
+    values_.emplace(std::string(key), std::move(value));
+  }
+  unsaved_.emplace(key);
+  Flush();
+}
+
+void SqlitePreferenceStore::Delete(std::string_view key) {
+  // Written even for a key we do not hold: it may be a saved row we could not read at open.
+  auto it = values_.find(key);
+  if (it != values_.end()) values_.erase(it);
+  unsaved_.emplace(key);
+  Flush();
+}
+
+void SqlitePreferenceStore::DeleteAll() {
+  values_.clear();
+  unsaved_.clear();
+  rewriteAll_ = true;
+  Flush();
+}
+
+void SqlitePreferenceStore::Flush() {
+  if (unsaved_.empty() && !rewriteAll_) return;
+
+  if (connection_ && connection_->HasMoved()) {
+    Log::Error("preference store: '", path_.string(),
+               "' was removed or replaced while the game ran; writing all ", values_.size(),
+               " values to a new file there");
+    connection_.reset();
+    rewriteAll_ = true;
+  }
+  if (!connection_) {
+    // A journal the removed file left behind is dropped by SQLite itself: it never replays a
+    // journal into an empty file.
+    Connection::Opened opened = Connection::Open(path_, settings_, nullptr);
+    if (!opened.connection) return ReportFailedWrite(opened.reason);
+    connection_ = std::move(opened.connection);
+    rewriteAll_ = true;
+  }
+
+  std::string error;
+  if (!connection_->Write(values_, unsaved_, rewriteAll_, &error)) return ReportFailedWrite(error);
+  unsaved_.clear();
+  rewriteAll_ = false;
+  if (failing_) {
+    failing_ = false;
+    Log::Info("preference store: saving to '", path_.string(), "' works again; nothing was lost");
+  }
+}
+
+void SqlitePreferenceStore::ReportFailedWrite(const std::string& reason) {
+  if (failing_) return;  // once per outage, not once per frame
+  failing_ = true;
+  Log::Error("preference store: could not save to '", path_.string(), "' (", reason,
+             "); the game keeps its progress in memory and tries again with every change");
+}
+
+}  // namespace hc

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include "Probe.h"
+
+namespace hc::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+class LifetimeTest : public EngineTest {};
+
+TEST_F(LifetimeTest, DestroyIsDeferredToTheEndOfTheFrameAndRefsThenReadNull) {
+  Journal& j = journal;
+  GameObject* vase = GameObject::Create("vase");
+  GameObject* piece = GameObject::Create("piece", vase->transform());
+  Probe* p = AddProbe(piece, j, "piece");
+  Ref<GameObject> vaseRef(vase);
+  Ref<Probe> probeRef(p);
+
+  Destroy(vase);
+  EXPECT_TRUE(vaseRef);  // still there for the rest of the frame
+  Step();
+  EXPECT_FALSE(vaseRef);
+  EXPECT_FALSE(probeRef);
+  EXPECT_EQ(probeRef.Get(), nullptr);
+  // The piece had its whole frame before leaving.
+  EXPECT_THAT(j, ElementsAre("piece.Awake", "piece.OnEnable", "piece.Start", "piece.Update",
+                             "piece.LateUpdate", "piece.OnDisable", "piece.OnDestroy"));
+  // A slot reused by a new object does not revive the old handle.
+  GameObject* other = GameObject::Create("other");
+  EXPECT_FALSE(vaseRef);
+  EXPECT_TRUE(Ref<GameObject>(other));
+}
+
+TEST_F(LifetimeTest, DestroyAComponentLeavesTheObject) {
+  Journal& j = journal;
+  GameObject* g = GameObject::Create("cat");
+  Probe* p = AddProbe(g, j, "p");
+  Destroy(p);
+  Destroy(p);  // twice is harmless
+  Destroy(g->transform());
+  Step();
+  EXPECT_EQ(g->GetComponent<Probe>(), nullptr);
+  EXPECT_NE(g->transform(), nullptr);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Transform"));
+  EXPECT_EQ(Only(j, "p.OnDestroy").size(), 1u);
+}
+
+TEST_F(LifetimeTest, DestroyWithDelayWaitsForGameTime) {
+  GameObject* g = GameObject::Create("balloon");
+  Ref<GameObject> r(g);
+  Destroy(g, 0.5f);
+  Advance(0.4);
+  EXPECT_TRUE(r);
+  Time::timeScale = 0.f;
+  Advance(2.0);
+  EXPECT_TRUE(r);
+  Time::timeScale = 1.f;
+  Advance(0.15);
+  EXPECT_FALSE(r);
+}
+
+// A template with internal references, as a prefab would be.
+class Holder : public MonoBehaviour {
+ public:
+  Ref<Transform> target;
+  Ref<GameObject> outside;
+  int value = 0;
+  void RemapRefs(const CloneMap& map) override {
+    map.Remap(target);
+    map.Remap(outside);
+  }
+};
+
+TEST_F(LifetimeTest, InstantiateClonesTheTreeAndPointsInnerRefsAtTheCopy) {
+  GameObject* world = GameObject::Create("world");
+  GameObject* prefab = GameObject::Create("Cup");
+  GameObject* handle = GameObject::Create("Handle", prefab->transform());
+  handle->transform()->SetLocalPosition({0, 1, 0});
+  prefab->layer = 7;
+  prefab->tag = "InteractableObject";
+  auto* h = prefab->AddComponent<Holder>();
+  h->target = handle->transform();
+  h->outside = world;
+  h->value = 42;
+  prefab->transform()->SetPosition({5, 0, 0});
+
+  GameObject* copy = Instantiate(prefab, Vector3{1, 2, 3}, Quat::identity);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->name, "Cup(Clone)");
+  EXPECT_EQ(copy->layer, 7);
+  EXPECT_EQ(copy->tag, "InteractableObject");
+  auto* hc = copy->GetComponent<Holder>();
+  ASSERT_NE(hc, nullptr);
+  EXPECT_NE(hc, h);
+  EXPECT_EQ(hc->value, 42);
+  Transform* copiedHandle = copy->transform()->Find("Handle");
+  ASSERT_NE(copiedHandle, nullptr);
+  EXPECT_EQ(hc->target.Get(), copiedHandle);  // inner ref follows the copy
+  EXPECT_EQ(hc->outside.Get(), world);       // outer ref stays
+  EXPECT_NEAR(copiedHandle->position().y, 3.f, 1e-5f);
+
+  // With a parent the local pose is kept.
+  Holder* viaComponent = Instantiate(h, world->transform());
+  ASSERT_NE(viaComponent, nullptr);
+  EXPECT_EQ(viaComponent->transform()->parent(), world->transform());
+  EXPECT_NEAR(viaComponent->transform()->localPosition().x, 5.f, 1e-5f);
+}
+
+TEST_F(LifetimeTest, InstantiatedObjectsAwakeOnlyOnceTheWholeTreeExists) {
+  // Each clone looks for its sibling in Awake; it must find the clone's, not miss it.
+  struct Finder : MonoBehaviour {
+    bool foundSibling = false;
+    void Awake() override {
+      foundSibling = transform()->parent() && transform()->parent()->Find("b") != nullptr;
+    }
+  };
+  GameObject* root = GameObject::Create("root");
+  GameObject* a = GameObject::Create("a", root->transform());
+  GameObject::Create("b", root->transform());
+  a->AddComponent<Finder>();
+  GameObject* copy = Instantiate(root);
+  EXPECT_TRUE(copy->transform()->Find("a")->GetComponent<Finder>()->foundSibling);
+}
+
+TEST_F(LifetimeTest, InactiveTemplatesCloneInactive) {
+  Journal& j = journal;
+  GameObject* prefab = GameObject::Create("Fish");
+  prefab->SetActive(false);
+  AddProbe(prefab, j, "fish");
+  GameObject* copy = Instantiate(prefab);
+  EXPECT_FALSE(copy->activeSelf());
+  EXPECT_TRUE(j.empty());
+  copy->SetActive(true);
+  EXPECT_THAT(j, ElementsAre("fish.Awake", "fish.OnEnable"));
+}
+
+}  // namespace
+}  // namespace hc::test
