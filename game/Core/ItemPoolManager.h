@@ -1,0 +1,19 @@
+#pragma once
+
+#include "game/Core/GenericObjectPool.h"
+#include "game/Core/ItemPool.h"
+
+namespace hc {
+
+class ItemPoolManager : public GenericObjectPool<ItemPool> {
+ public:
+  // An instance of `itemTemplate` (null keeps the scene's template), parented under this manager.
+  ItemPool* GetInstance(ItemPool* itemTemplate) {
+    TemplatePool(itemTemplate);
+    ItemPool* item = GetTemplateInstance();
+    if (item) item->transform()->SetParent(transform());
+    return item;
+  }
+};
+
+}  // namespace hc
