@@ -14,7 +14,8 @@ packages=(
   libtweeny-dev libstb-dev
   # window, GL loading, text
   libsdl2-dev libepoxy-dev libfreetype-dev libharfbuzz-dev fonts-noto-core fonts-noto-cjk
-
+  # sound files (OGG Vorbis decoding; the encoder is used by the audio tests)
+  libvorbis-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # headless display for the game's own tests, sound tooling for the asset generators

@@ -71,7 +71,7 @@ void Engine::Shutdown() {
   for (auto& r : live)
     if (MonoBehaviour* b = r.Get()) b->OnApplicationQuit();
   for (Scene* s : {st.active, st.dontDestroy}) {
-    for (auto& sys : systems_) sys.system->SceneUnloading(*s);
+    ForEachSystem([&](EngineSystem& sys) { sys.SceneUnloading(*s); });
     while (!s->roots_.empty()) st.DestroyGameObjectNow(s->roots_.front().get());
   }
   for (auto& r : st.routines)
@@ -139,7 +139,7 @@ void Engine::Frame(double realDelta) {
 
   // Devices: this frame's key and touch changes become visible to everything below.
   InputDevice::BeginFrame(static_cast<float>(unscaled));
-  for (auto& s : systems_) s.system->BeginFrame();
+  ForEachSystem([](EngineSystem& s) { s.BeginFrame(); });
 
   // Behaviours that became live since the last frame start before anything calls them.
   RunPendingStarts();
@@ -167,12 +167,12 @@ void Engine::Frame(double realDelta) {
   });
 
   // Tweens and animators move what Update and the routines decided.
-  for (auto& s : systems_) s.system->Animate(Time::deltaTime, Time::unscaledDeltaTime);
+  ForEachSystem([](EngineSystem& s) { s.Animate(Time::deltaTime, Time::unscaledDeltaTime); });
 
   // Cameras and followers, after everything has moved.
   RunLateUpdate();
 
-  for (auto& s : systems_) s.system->Render();
+  ForEachSystem([](EngineSystem& s) { s.Render(); });
 
   // After rendering: screenshots, end-of-frame routines.
   ++st.phaseStamp;
@@ -227,7 +227,7 @@ void Engine::FixedSteps(double scaled) {
       MonoBehaviour* b = st.behaviours[i];
       if (b && b->started_ && b->wantsFixedUpdate_) b->FixedUpdate();
     }
-    for (auto& s : systems_) s.system->FixedStep(static_cast<float>(step));
+    ForEachSystem([&](EngineSystem& s) { s.FixedStep(static_cast<float>(step)); });
     ++st.fixedStepCount;
     ++st.phaseStamp;
     st.ResumeWhere([&](const RoutineState& r) {
@@ -494,7 +494,7 @@ void Engine::State::LoadNow(int buildIndex) {
   Engine& engine = Engine::Get();
   Scene* old = active;
   std::string oldName = old->name();
-  for (auto& sys : engine.systems_) sys.system->SceneUnloading(*old);
+  engine.ForEachSystem([&](EngineSystem& sys) { sys.SceneUnloading(*old); });
   while (!old->roots_.empty()) DestroyGameObjectNow(old->roots_.front().get());
   for (auto it = scenes.begin(); it != scenes.end(); ++it)
     if (it->get() == old) {
@@ -510,7 +510,7 @@ void Engine::State::LoadNow(int buildIndex) {
     DeferHooks defer;
     builder(*active);
   }
-  for (auto& sys : engine.systems_) sys.system->SceneBuilt(*active);
+  engine.ForEachSystem([&](EngineSystem& sys) { sys.SceneBuilt(*active); });
   SyncAll();
   SceneManager::sceneLoaded.Invoke(*active);
 }

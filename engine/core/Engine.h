@@ -99,6 +99,13 @@ class Engine {
     std::unique_ptr<EngineSystem> system;
   };
 
+  // By index, not by iterator: a system's hook may start another system on first use (a click
+  // handler playing the first sound), which appends to the list.
+  template <typename F>
+  void ForEachSystem(F&& f) {
+    for (size_t i = 0; i < systems_.size(); ++i) f(*systems_[i].system);
+  }
+
   void RunPendingStarts();
   void FixedSteps(double scaledDelta);
   void RunUpdate();

@@ -1,0 +1,71 @@
+#include "engine/audio/AudioClip.h"
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "engine/audio/AudioDecoders.h"
+#include "engine/core/Log.h"
+
+namespace hc {
+
+AudioClipPtr AudioClip::Create(std::string name, std::vector<float> samples, int channels,
+                               int frequency) {
+  std::string what = "AudioClip '" + name + "'";
+  return Make(std::move(name), std::move(samples), channels, frequency, what);
+}
+
+AudioClipPtr AudioClip::Make(std::string name, std::vector<float> samples, int channels,
+                             int frequency, const std::string& what) {
+  if (channels != 1 && channels != 2) {
+    Log::Error(what, ": ", channels, " channels; only mono and stereo are played");
+    return nullptr;
+  }
+  if (frequency < 1000 || frequency > 384000) {
+    Log::Error(what, ": sample rate ", frequency, " Hz is outside 1000 to 384000");
+    return nullptr;
+  }
+  if (samples.size() % static_cast<size_t>(channels) != 0) {
+    Log::Error(what, ": ", samples.size(), " samples do not make whole frames of ", channels,
+               " channels");
+    return nullptr;
+  }
+  // A stray NaN would poison the whole mix from then on.
+  for (float& s : samples)
+    if (!std::isfinite(s)) s = 0.f;
+  return AudioClipPtr(new AudioClip(std::move(name), std::move(samples), channels, frequency));
+}
+
+AudioClipPtr AudioClip::Decode(std::string name, std::span<const uint8_t> bytes,
+                               const std::string& source) {
+  audio::DecodedSound sound;
+  if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0) {
+    sound = audio::DecodeWav(bytes);
+  } else if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) {
+    sound = audio::DecodeOgg(bytes);
+  } else {
+    Log::Error("sound '", source, "': neither a WAV nor an OGG file; it will not play");
+    return nullptr;
+  }
+  if (!sound.error.empty()) {
+    Log::Error("sound '", source, "': ", sound.error, "; it will not play");
+    return nullptr;
+  }
+  if (!sound.warning.empty()) Log::Warning("sound '", source, "': ", sound.warning);
+  return Make(std::move(name), std::move(sound.samples), sound.channels, sound.frequency,
+              "sound '" + source + "'");
+}
+
+AudioClipPtr AudioClip::Load(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    Log::Error("sound '", path.string(), "': cannot be opened; it will not play");
+    return nullptr;
+  }
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+  return Decode(path.stem().string(), bytes, path.string());
+}
+
+}  // namespace hc

@@ -1,0 +1,158 @@
+#include "engine/services/LocalizationSettings.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/platform/AssetDirectory.h"
+#include "engine/services/JsonFile.h"
+
+namespace hc {
+
+std::vector<Locale> LocalizationSettings::BuiltInLocales() {
+  return {
+      {"zh-Hans", "简体中文"},    {"en", "English"}, {"de", "Deutsch"},
+      {"id", "Bahasa Indonesia"}, {"ja", "日本語"},  {"ko", "한국어"},
+      {"pt", "Português"},        {"ru", "Русский"}, {"es", "Español"},
+      {"vi", "Tiếng Việt"},
+  };
+}
+
+std::vector<Locale> LocalizationSettings::ReadLocales(const std::filesystem::path& file) {
+  const std::string where = "locale list '" + file.string() + "'";
+  std::string error;
+  nlohmann::json root = ReadJsonFile(file, error);
+  auto list = root.is_object() ? root.find("locales") : root.end();
+  if (error.empty() && (!root.is_object() || list == root.end() || !list->is_array()))
+    error = "needs an array \"locales\" of {\"code\", \"name\"} objects";
+  std::vector<Locale> locales;
+  if (error.empty()) {
+    for (size_t i = 0; i < list->size(); ++i) {
+      const nlohmann::json& entry = (*list)[i];
+      auto code = entry.is_object() ? entry.find("code") : entry.end();
+      if (!entry.is_object() || code == entry.end() || !code->is_string() ||
+          code->get<std::string>().empty()) {
+        Log::Error(where, ": locales[", i, "] has no \"code\" text; it is left out");
+        continue;
+      }
+      Locale l{code->get<std::string>(), code->get<std::string>()};
+      if (auto name = entry.find("name"); name != entry.end() && name->is_string())
+        l.name = name->get<std::string>();
+      bool repeated = false;
+      for (const Locale& other : locales) repeated = repeated || other.code == l.code;
+      if (repeated) {
+        Log::Error(where, ": locales[", i, "] repeats the code '", l.code, "'; it is left out");
+        continue;
+      }
+      locales.push_back(std::move(l));
+    }
+    if (locales.empty()) error = "lists no usable locale";
+  }
+  if (!error.empty()) {
+    Log::Error(where, ": ", error, "; using the built-in ten languages");
+    return BuiltInLocales();
+  }
+  return locales;
+}
+
+LocalizationSettings::Settings LocalizationSettings::DefaultSettings() {
+  std::filesystem::path folder = AssetDirectory::Get() / "strings";
+  return {folder, ReadLocales(folder / "locales.json")};
+}
+
+LocalizationSettings& LocalizationSettings::Get() {
+  return Engine::Get().System<LocalizationSettings>();
+}
+
+LocalizationSettings::LocalizationSettings()
+    : settings_(DefaultSettings()),
+      initialization_(AsyncOperationHandle<std::monostate>::Pending()),
+      createdFrame_(Time::frameCount) {
+  PickStartupLocale();
+}
+
+void LocalizationSettings::Configure(Settings settings) {
+  if (settings.locales.empty()) {
+    Log::Error("localization: a configuration without locales was refused; keeping ",
+               settings_.locales.size(), " locales");
+    return;
+  }
+  settings_ = std::move(settings);
+  loaded_.clear();
+  PickStartupLocale();
+}
+
+namespace {
+std::string_view LanguagePart(std::string_view code) { return code.substr(0, code.find('-')); }
+}  // namespace
+
+int LocalizationSettings::LocaleIndexFor(SystemLanguage language) const {
+  std::string_view code = DeviceLanguage::Code(language);
+  if (code.empty()) return -1;
+  const auto& locales = settings_.locales;
+  for (size_t i = 0; i < locales.size(); ++i)
+    if (locales[i].code == code) return static_cast<int>(i);
+  // Traditional Chinese readers get the simplified texts rather than English.
+  for (size_t i = 0; i < locales.size(); ++i)
+    if (LanguagePart(locales[i].code) == LanguagePart(code)) return static_cast<int>(i);
+  return -1;
+}
+
+void LocalizationSettings::PickStartupLocale() {
+  int index = LocaleIndexFor(DeviceLanguage::Get());
+  if (index < 0) index = LocaleIndexFor(SystemLanguage::English);
+  selected_ = index < 0 ? 0 : static_cast<size_t>(index);
+}
+
+void LocalizationSettings::SetSelectedLocale(const Locale& locale) {
+  const auto& locales = settings_.locales;
+  for (size_t i = 0; i < locales.size(); ++i) {
+    if (locales[i].code != locale.code) continue;
+    if (i == selected_) return;
+    selected_ = i;
+    Locale now = locales[i];  // a listener may reconfigure the list
+    SelectedLocaleChanged.Invoke(now);
+    return;
+  }
+  Log::Error("localization: locale '", locale.code, "' is not available; keeping '",
+             SelectedLocale().code, "'");
+}
+
+AsyncOperationHandle<StringTable> LocalizationSettings::GetTableAsync(std::string_view tableName) {
+  auto handle = AsyncOperationHandle<StringTable>::Pending();
+  requests_.push_back({handle, std::string(tableName), SelectedLocale().code, Time::frameCount});
+  return handle;
+}
+
+void LocalizationSettings::BeginFrame() {
+  if (!initialization_.isDone()) {
+    if (Time::frameCount <= createdFrame_) return;
+    initialization_.Succeed({});
+  }
+  // Requests made from completion listeners wait for the next frame.
+  std::vector<Request> due;
+  std::vector<Request> later;
+  for (Request& r : requests_) (r.frame < Time::frameCount ? due : later).push_back(std::move(r));
+  requests_ = std::move(later);
+  for (Request& r : due) {
+    auto key = std::make_pair(r.table, r.localeCode);
+    auto it = loaded_.find(key);
+    if (it == loaded_.end()) {
+      if (r.table.empty() || r.table.find_first_of("/\\") != std::string::npos || r.table == "." ||
+          r.table == "..") {
+        r.handle.Fail("string table '" + r.table + "': a table name is a folder name in '" +
+                      settings_.tablesFolder.string() + "', not a path");
+        continue;
+      }
+      std::string error;
+      std::filesystem::path file = settings_.tablesFolder / r.table / (r.localeCode + ".json");
+      StringTable table = StringTable::Load(file, r.table, r.localeCode, error);
+      if (!error.empty()) {
+        r.handle.Fail(error);  // not kept: the next request reads the file again
+        continue;
+      }
+      it = loaded_.emplace(std::move(key), std::move(table)).first;
+    }
+    r.handle.Succeed(it->second);
+  }
+}
+
+}  // namespace hc
