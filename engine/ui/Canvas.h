@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace hc {
+
+class GameObject;
+class RectTransform;
+
+// The root of a UI tree drawn over the screen. A canvas whose object has no parent rectangle
+// covers the whole screen: its RectTransform takes the screen size divided by the scale factor,
+// and its Transform is placed so that world units below it are screen pixels. A canvas nested
+// under another canvas's rectangle draws as part of that one (its sorting order is not used).
+class Canvas final : public Behaviour {
+ public:
+  enum class ScaleMode {
+    ConstantPixelSize,   // scale factor = constantScaleFactor
+    ScaleWithScreenSize  // the reference resolution is blown up or shrunk to the screen
+  };
+
+  ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
+  // The screen size the layout was designed for, in pixels.
+  Vector2 referenceResolution{1920, 1080};
+  // 0 follows the screen's width, 1 its height, values between blend the two (in log space, so
+  // 0.5 treats a screen twice as wide and half as high as the reference like the reference).
+  float matchWidthOrHeight = 0.f;
+  float constantScaleFactor = 1.f;
+  // Higher orders draw on top and get touches first.
+  int sortingOrder = 0;
+
+  Canvas() = default;
+  Canvas(const Canvas&) = default;
+
+  // The object's canvas, or null (exact type comparison, like RectTransform::Of).
+  static Canvas* Of(const GameObject& object);
+
+  // Canvas units to pixels; bad settings (a reference size of 0, a scale of 0) log once and use 1.
+  float scaleFactor() const;
+  // The canvas size in canvas units.
+  Vector2 canvasSize() const;
+  // A canvas whose object has no parent rectangle: it sizes itself to the screen.
+  bool isRootCanvas() const;
+  RectTransform* rectTransform() const;
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class RectTransform;
+  // Places the canvas's Transform on the screen (position, no rotation, scale factor).
+  void ApplyScreen();
+  mutable bool warned_ = false;
+};
+
+}  // namespace hc
