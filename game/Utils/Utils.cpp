@@ -1,9 +1,17 @@
 #include "game/Utils/Utils.h"
 
+#include "engine/core/Input.h"
+#include "engine/ui/EventSystem.h"
+
 namespace hc {
 namespace {
 std::string TwoDigits(int value, bool pad) { return (pad ? "0" : "") + std::to_string(value); }
 }  // namespace
+
+bool Utils::IsPointerOverUIObject() {
+  Vector3 p = Input::mousePosition();
+  return !EventSystem::current()->RaycastAll({p.x, p.y}).empty();
+}
 
 std::string Utils::SecondToMinute(int sec) {
   int minutes = sec / 60;
