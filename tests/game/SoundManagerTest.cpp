@@ -3,7 +3,9 @@
 #include "EngineFixture.h"
 #include "engine/audio/NullAudioOutput.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/audio/AudioSystem.h"
 #include "game/Core/SoundManager.h"
+#include "game/Core/SoundNames.h"
 
 namespace hc::test {
 namespace {
@@ -122,6 +124,24 @@ TEST_F(SoundManagerTest, TheFirstManagerSurvivesSceneLoads) {
   Step();
   EXPECT_EQ(SoundManager::Instance(), sm);
   EXPECT_EQ(FindObjectsOfType<SoundManager>().size(), 1u);
+}
+
+}  // namespace
+}  // namespace hc::test
+
+namespace hc::test {
+namespace {
+
+// Every name the game plays decodes from assets/sounds through the engine's clip library.
+TEST_F(SoundManagerTest, TheWholeCatalogueLoadsFromTheAssets) {
+  for (std::string_view name : SoundNames::All) {
+    AudioClipPtr clip = AudioSystem::Get().clips().Get(name);
+    ASSERT_NE(clip, nullptr) << name;
+    EXPECT_EQ(clip->name(), name);
+    EXPECT_GT(clip->length(), 0.05f) << name;
+  }
+  EXPECT_GE(AudioSystem::Get().clips().Get(SoundNames::MusicHouse)->length(), 30.f);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0);
 }
 
 }  // namespace
