@@ -3,27 +3,26 @@
 #include <cstdlib>
 #include <optional>
 
+#include "engine/platform/PathOverride.h"
+
 namespace hc {
 namespace fs = std::filesystem;
 
 namespace {
-std::optional<fs::path>& Override() {
-  static std::optional<fs::path> path;
+PathOverride& Override() {
+  static PathOverride path;
   return path;
 }
 }  // namespace
 
 fs::path AssetDirectory::Get() {
-  if (Override()) return *Override();
+  if (Override().value()) return *Override().value();
   if (const char* dir = std::getenv("HOUSECAT_ASSETS_DIR"); dir && *dir) return dir;
   return HOUSECAT_SOURCE_ASSETS_DIR;
 }
 
 void AssetDirectory::SetOverride(fs::path path) {
-  if (path.empty())
-    Override().reset();
-  else
-    Override() = std::move(path);
+  Override().Set(std::move(path));
 }
 
 }  // namespace hc

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <optional>
+
+#include "engine/platform/PathOverride.h"
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -11,8 +13,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::optional<fs::path>& Override() {
-  static std::optional<fs::path> path;
+PathOverride& Override() {
+  static PathOverride path;
   return path;
 }
 
@@ -22,7 +24,7 @@ const char* Variable(const char* name) {
 }
 
 fs::path Choose() {
-  if (Override()) return *Override();
+  if (Override().value()) return *Override().value();
   if (const char* dir = Variable("HOUSECAT_DATA_DIR")) return dir;
   if (const char* xdg = Variable("XDG_DATA_HOME")) {
     if (fs::path(xdg).is_absolute()) return fs::path(xdg) / "housecat";
@@ -53,10 +55,7 @@ fs::path DataDirectory::Get() {
 }
 
 void DataDirectory::SetOverride(fs::path path) {
-  if (path.empty())
-    Override().reset();
-  else
-    Override() = std::move(path);
+  Override().Set(std::move(path));
 }
 
 }  // namespace hc
