@@ -3,6 +3,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace hc {
@@ -85,6 +86,16 @@ struct Coroutine {
 enum class WaitKind { None, NextFrame, Seconds, Realtime, EndOfFrame, FixedUpdate, Until, While, Routine };
 
 namespace detail {
+// g++ 12 destroys an aggregate temporary of a co_await expression twice, lambda closures
+// included: `co_await WaitUntil([p] { ... })` with a captured shared_ptr or string frees it early.
+// A condition must therefore capture only trivially destructible things (references, pointers,
+// numbers), or be named before the co_await (a named lambda or std::function). This check turns
+// the crash into a compile error; the same rule holds for lambdas passed to a routine inside a
+// co_await.
+template <typename F>
+constexpr bool SafeCondition =
+    std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>;
+
 void SuspendOn(Routine::Handle h, WaitKind kind, double amount = 0.0,
                std::function<bool()> predicate = {}, uint64_t other = 0);
 }
@@ -131,7 +142,11 @@ struct WaitForFixedUpdate {
 
 // Resumes on the first later frame on which the predicate is true (checked once a frame).
 struct WaitUntil {
-  explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
+  template <typename F, typename = std::enable_if_t<std::is_invocable_r_v<bool, F&>>>
+  explicit WaitUntil(F&& p) : predicate(std::forward<F>(p)) {
+    static_assert(detail::SafeCondition<F>,
+                  "capture by reference, or name the lambda before co_await (see detail::SafeCondition)");
+  }
   std::function<bool()> predicate;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const { detail::SuspendOn(h, WaitKind::Until, 0, predicate); }
@@ -140,7 +155,11 @@ struct WaitUntil {
 
 // Resumes on the first later frame on which the predicate is false.
 struct WaitWhile {
-  explicit WaitWhile(std::function<bool()> p) : predicate(std::move(p)) {}
+  template <typename F, typename = std::enable_if_t<std::is_invocable_r_v<bool, F&>>>
+  explicit WaitWhile(F&& p) : predicate(std::forward<F>(p)) {
+    static_assert(detail::SafeCondition<F>,
+                  "capture by reference, or name the lambda before co_await (see detail::SafeCondition)");
+  }
   std::function<bool()> predicate;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const { detail::SuspendOn(h, WaitKind::While, 0, predicate); }

@@ -18,7 +18,8 @@ void LocalizeManager::ChangeLocale(int localeId) {
 Routine LocalizeManager::IESetLocale(int localeId) {
   IsChanging = true;
   auto init = LocalizationSettings::Get().InitializationOperation();
-  co_await WaitUntil([init] { return init.isDone(); });
+  auto initialised = [init] { return init.isDone(); };  // named: it owns a handle
+  co_await WaitUntil(initialised);
   auto& settings = LocalizationSettings::Get();
   const auto& locales = settings.AvailableLocales();
   if (localeId == -1) {

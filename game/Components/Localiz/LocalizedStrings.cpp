@@ -19,9 +19,10 @@ void LocalizedStrings::Disable() {
   token_ = 0;
 }
 
-Routine LocalizedStrings::LoadTable(std::function<void(const StringTable&)> onLoaded) {
+Routine LocalizedStrings::LoadTableThen(std::function<void(const StringTable&)> onLoaded) {
   auto request = LocalizationSettings::Get().GetTableAsync(TableName);
-  co_await WaitUntil([request] { return request.isDone(); });
+  auto loaded = [request] { return request.isDone(); };  // named: it owns a handle
+  co_await WaitUntil(loaded);
   if (request.status() == AsyncOperationStatus::Succeeded) {
     onLoaded(request.result());
   } else {

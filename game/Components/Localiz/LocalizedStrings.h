@@ -31,11 +31,18 @@ class LocalizedStrings {
   void Disable();
 
   // Requests the table and waits for it; on success calls onLoaded, on failure logs
-  // "Could not load String Table\n" and the request's failure text.
-  static Routine LoadTable(std::function<void(const StringTable&)> onLoaded);
+  // "Could not load String Table\n" and the request's failure text. A callback written inside the
+  // co_await captures only `this` or references (see detail::SafeCondition in Routine.h).
+  template <typename F>
+  static Routine LoadTable(F&& onLoaded) {
+    static_assert(detail::SafeCondition<F>, "capture only this or references, or name the callback");
+    return LoadTableThen(std::function<void(const StringTable&)>(std::forward<F>(onLoaded)));
+  }
   static std::string GetLocalizedString(const StringTable& table, const std::string& key);
 
  private:
+  static Routine LoadTableThen(std::function<void(const StringTable&)> onLoaded);
+
   Ref<MonoBehaviour> owner_;
   std::function<Routine()> load_;
   uint64_t token_ = 0;

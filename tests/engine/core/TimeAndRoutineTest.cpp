@@ -238,3 +238,40 @@ TEST_F(RoutineTest, ClocksAdvanceAsTheDriverSays) {
 
 }  // namespace
 }  // namespace hc::test
+
+namespace hc::test {
+namespace {
+
+// A wait's condition may own what it reads: its captures live exactly as long as the wait. (A
+// lambda that owns its captures must be named before the co_await; WaitUntil refuses a temporary
+// one at compile time.)
+struct Owner : MonoBehaviour {
+  Routine Temporary(std::shared_ptr<int> flag) {
+    auto raised = [flag] { return *flag > 0; };
+    co_await WaitUntil(raised);
+  }
+  Routine Named(std::shared_ptr<int> flag) {
+    std::function<bool()> raised = [flag] { return *flag > 0; };
+    co_await WaitUntil(raised);
+  }
+};
+
+TEST_F(RoutineTest, AWaitsConditionKeepsItsCapturesForExactlyAsLongAsItWaits) {
+  auto* o = GameObject::Create("o")->AddComponent<Owner>();
+  auto a = std::make_shared<int>(0);
+  auto b = std::make_shared<int>(0);
+  Coroutine ca = o->StartCoroutine(o->Temporary(a));
+  Coroutine cb = o->StartCoroutine(o->Named(b));
+  Step(2);
+  EXPECT_GT(a.use_count(), 1);
+  EXPECT_GT(b.use_count(), 1);
+  *a = *b = 1;
+  Step(2);
+  EXPECT_FALSE(ca.IsRunning());
+  EXPECT_FALSE(cb.IsRunning());
+  EXPECT_EQ(a.use_count(), 1);
+  EXPECT_EQ(b.use_count(), 1);
+}
+
+}  // namespace
+}  // namespace hc::test
