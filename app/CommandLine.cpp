@@ -13,23 +13,45 @@ bool ParseNumber(const std::string& text, T& out) {
   return ec == std::errc() && ptr == end;
 }
 
+constexpr int kMinWindow = 160, kMaxWindow = 8192;
+
+bool ParseWindowSize(const std::string& text, int& w, int& h) {
+  auto x = text.find_first_of("xX");
+  if (x == std::string::npos) return false;
+  return ParseNumber(text.substr(0, x), w) && ParseNumber(text.substr(x + 1), h) &&
+         w >= kMinWindow && w <= kMaxWindow && h >= kMinWindow && h <= kMaxWindow;
+}
+
 }  // namespace
 
 std::string CommandLine::Usage() {
   return "Usage: housecat [options]\n"
-         "  --help              show this help and exit\n"
-         "  --version           print the version and exit\n"
-         "  --data-dir DIR      keep saved progress in DIR (default: $XDG_DATA_HOME/housecat)\n"
-         "  --seed N            seed of the game's random numbers\n"
-         "  --seconds S         run for S seconds of real time (default 3)\n"
-         "  --headless --frames N  run N frames as fast as possible, without waiting\n";
+         "  --help                  show this help and exit\n"
+         "  --version               print the version and exit\n"
+         "  --data-dir DIR          keep saved progress in DIR (default: $XDG_DATA_HOME/housecat)\n"
+         "  --lang CODE             play in this language: zh-Hans en de id ja ko pt ru es vi\n"
+         "  --seed N                seed of the game's random numbers\n"
+         "  --window WxH            window size in pixels (default 1280x720)\n"
+         "  --fullscreen            fill the screen\n"
+         "  --headless --frames N   run N frames without a window or sound, as fast as possible\n"
+         "  --frames N              quit after N frames\n"
+         "  --screenshot FILE --at SECONDS\n"
+         "                          play SECONDS of game time on a fixed 1/60 s clock, save the\n"
+         "                          window as a PNG and quit\n"
+         "  --input-script FILE     play the timed input events of FILE (see app/InputScript.h)\n"
+         "  --scene NAME            start in this scene instead of the first one\n"
+         "Sound goes to SDL's default output, or to silence when there is none. To record it:\n"
+         "  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=out.raw housecat ...  (48 kHz stereo floats)\n";
 }
 
 std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out) {
+  bool atGiven = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    auto value = [&](std::string& v) -> std::optional<std::string> {
-      if (i + 1 >= args.size()) return a + " needs a value";
+    // A flag's value; another flag in its place means the value was forgotten.
+    auto value = [&](std::string& v, const char* what) -> std::optional<std::string> {
+      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0 || args[i + 1].empty())
+        return a + " needs " + what;
       v = args[++i];
       return std::nullopt;
     };
@@ -40,28 +62,49 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
       out.version = true;
     } else if (a == "--headless") {
       out.headless = true;
+    } else if (a == "--fullscreen") {
+      out.fullscreen = true;
     } else if (a == "--data-dir") {
-      if (auto e = value(v)) return e;
-      if (v.empty()) return std::string("--data-dir needs a directory");
-      out.dataDir = v;
+      if (auto e = value(out.dataDir, "a directory")) return e;
+    } else if (a == "--lang") {
+      if (auto e = value(out.language, "a language code such as en or zh-Hans")) return e;
+    } else if (a == "--input-script") {
+      if (auto e = value(out.inputScript, "a file of input events")) return e;
+    } else if (a == "--screenshot") {
+      if (auto e = value(out.screenshot, "a PNG file to write")) return e;
+    } else if (a == "--scene") {
+      if (auto e = value(out.scene, "a scene name")) return e;
     } else if (a == "--seed") {
-      if (auto e = value(v)) return e;
-      if (!ParseNumber(v, out.seed)) return "--seed needs a whole number from 0 to 4294967295, not '" + v + "'";
-    } else if (a == "--seconds") {
-      if (auto e = value(v)) return e;
-      double s = 0;
-      if (!ParseNumber(v, s) || !std::isfinite(s) || s < 0 || s > 86400)
-        return "--seconds needs a number of seconds from 0 to 86400, not '" + v + "'";
-      out.seconds = s;
+      if (auto e = value(v, "a number")) return e;
+      if (!ParseNumber(v, out.seed))
+        return "--seed needs a whole number from 0 to 4294967295, not '" + v + "'";
+    } else if (a == "--window") {
+      if (auto e = value(v, "a size such as 1280x720")) return e;
+      if (!ParseWindowSize(v, out.windowWidth, out.windowHeight))
+        return "--window needs WIDTHxHEIGHT with each side from " + std::to_string(kMinWindow) +
+               " to " + std::to_string(kMaxWindow) + " pixels, not '" + v + "'";
     } else if (a == "--frames") {
-      if (auto e = value(v)) return e;
+      if (auto e = value(v, "a number of frames")) return e;
       int f = 0;
-      if (!ParseNumber(v, f) || f < 0) return "--frames needs a whole number of frames, not '" + v + "'";
+      if (!ParseNumber(v, f) || f < 0)
+        return "--frames needs a whole number of frames, not '" + v + "'";
       out.frames = f;
+    } else if (a == "--at") {
+      if (auto e = value(v, "a number of seconds")) return e;
+      double s = 0;
+      if (!ParseNumber(v, s) || !std::isfinite(s) || s < 0 || s > 3600)
+        return "--at needs a number of seconds from 0 to 3600, not '" + v + "'";
+      out.screenshotAt = s;
+      atGiven = true;
     } else {
       return "unknown option '" + a + "'";
     }
   }
+  if (out.help || out.version) return std::nullopt;
+  if (atGiven && out.screenshot.empty()) return std::string("--at goes with --screenshot FILE");
+  if (out.headless && !out.screenshot.empty())
+    return std::string("--screenshot needs the window; leave out --headless");
+  if (out.headless && !out.frames) return std::string("--headless needs --frames N");
   return std::nullopt;
 }
 

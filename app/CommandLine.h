@@ -13,10 +13,18 @@ struct CommandLine {
   bool help = false;
   bool version = false;
   std::string dataDir;
+  std::string language;  // as given; the shell checks it against the game's languages
   uint32_t seed = 20261223;
-  bool headless = true;  // no window yet: the desktop shell comes later
-  double seconds = 3.0;  // how long to run
+  int windowWidth = 1280;
+  int windowHeight = 720;
+  bool fullscreen = false;
+  bool headless = false;
   std::optional<int> frames;
+  std::string screenshot;
+  // Seconds of the game's own clock (frames of 1/60 s, not wall time) before the screenshot.
+  double screenshotAt = 0.0;
+  std::string inputScript;
+  std::string scene;  // a registered scene by name; empty: the first scene that exists
 
   static std::string Usage();
   // Returns an error text for a bad command line, or nothing.

@@ -1,0 +1,343 @@
+#include "app/gl/SceneRenderer.h"
+
+#include <glm/gtc/type_ptr.hpp>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "app/gl/SceneShaders.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+
+namespace hc::gl {
+namespace {
+
+// Particles fade out over the last part of their life.
+constexpr float kParticleFadeFrom = 0.7f;
+
+void SetInstanceAttributes(GLuint instanceVbo, size_t first) {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+  const GLsizei stride = 24 * sizeof(float);
+  const size_t base = first * stride;
+  for (int i = 0; i < 6; ++i) {
+    GLuint loc = static_cast<GLuint>(3 + i);
+    glEnableVertexAttribArray(loc);
+    glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + i * 4 * sizeof(float)));
+    glVertexAttribDivisor(loc, 1);
+  }
+}
+
+void Matrix(GLint location, const Matrix4x4& m) { glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(m)); }
+
+}  // namespace
+
+SceneRenderer::~SceneRenderer() {
+  glDeleteBuffers(1, &instanceVbo_);
+  glDeleteFramebuffers(1, &shadowFbo_);
+  glDeleteTextures(1, &shadowDepth_);
+  glDeleteVertexArrays(1, &particleVao_);
+  glDeleteBuffers(1, &particleCorners_);
+  glDeleteBuffers(1, &particleInstances_);
+  glDeleteFramebuffers(1, &outlineFbo_);
+  glDeleteTextures(1, &outlineColor_);
+  glDeleteRenderbuffers(1, &outlineDepth_);
+  glDeleteVertexArrays(1, &emptyVao_);
+}
+
+bool SceneRenderer::Init(std::string& error) {
+  using namespace shaders;
+  const std::string instanced = kInstanceInputs;
+  if (!lit_.Build("lit", instanced + kLitVertex, kLitFragment, error)) return false;
+  if (!depth_.Build("depth", instanced + kFlatVertex, kDepthFragment, error)) return false;
+  if (!outlineBuffer_.Build("outline buffer", instanced + kFlatVertex, kFlatFragment, error)) return false;
+  if (!particles_.Build("particles", kParticleVertex, kParticleFragment, error)) return false;
+  if (!outlineComposite_.Build("outline", kFullScreenVertex, kOutlineFragment, error)) return false;
+
+  glGenBuffers(1, &instanceVbo_);
+
+  // The sun's depth, compared in the shader's lookups.
+  glGenTextures(1, &shadowDepth_);
+  glBindTexture(GL_TEXTURE_2D, shadowDepth_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowDepth_, 0);
+  GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    error = "the shadow map's framebuffer is incomplete";
+    return false;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+  const float corners[8] = {-1, -1, 1, -1, 1, 1, -1, 1};
+  glGenVertexArrays(1, &particleVao_);
+  glBindVertexArray(particleVao_);
+  glGenBuffers(1, &particleCorners_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleCorners_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glGenBuffers(1, &particleInstances_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleInstances_);
+  for (GLuint loc : {1u, 2u}) {
+    glEnableVertexAttribArray(loc);
+    glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+                          reinterpret_cast<void*>((loc - 1) * 4 * sizeof(float)));
+    glVertexAttribDivisor(loc, 1);
+  }
+  glBindVertexArray(0);
+  glGenVertexArrays(1, &emptyVao_);
+  return CheckErrors("renderer set-up");
+}
+
+void SceneRenderer::Prepare(const std::vector<DrawItem>& items, std::vector<Batch>& batches) {
+  instances_.clear();
+  batches.clear();
+  for (const DrawItem& item : items) {
+    const Material* m = item.material;
+    GLuint texture = 0;
+    if (item.video) texture = resources_.TextureFor(*item.video);
+    if (!texture && m && m->mainTexture) texture = resources_.TextureFor(*m->mainTexture);
+    if (!texture) texture = resources_.White();
+    Instance in;
+    std::memcpy(in.model, glm::value_ptr(item.model), sizeof in.model);
+    Color c = m ? m->color : Color::White();
+    if (item.video) c = {1, 1, 1, c.a};  // a screen shows its picture as it is
+    in.color[0] = c.r, in.color[1] = c.g, in.color[2] = c.b, in.color[3] = c.a;
+    in.params[0] = (m && m->unlit) || item.video ? 1.f : 0.f;
+    in.params[1] = item.renderer && item.renderer->receiveShadows ? 1.f : 0.f;
+    in.params[2] = m ? m->textureScale.x : 1.f;
+    in.params[3] = m ? m->textureScale.y : 1.f;
+    if (!batches.empty() && batches.back().mesh == item.mesh && batches.back().texture == texture)
+      ++batches.back().count;
+    else
+      batches.push_back({item.mesh, texture, instances_.size(), 1});
+    instances_.push_back(in);
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(),
+               GL_STREAM_DRAW);
+}
+
+void SceneRenderer::DrawBatches(const std::vector<Batch>& batches, bool textured) {
+  for (const Batch& b : batches) {
+    const Resources::GpuMesh& g = resources_.MeshFor(*b.mesh);
+    if (g.indexCount == 0) continue;
+    glBindVertexArray(g.vao);
+    SetInstanceAttributes(instanceVbo_, b.first);
+    if (textured) {
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, b.texture);
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+    ++stats_.drawCalls;
+    stats_.instances += static_cast<int>(b.count);
+  }
+  glBindVertexArray(0);
+}
+
+void SceneRenderer::ShadowPass(const RenderFrame& f) {
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  if (f.sun.casters.empty()) return;
+  depth_.Use();
+  Matrix(depth_.Uniform("uViewProjection"), f.sun.shadowViewProjection);
+  // Both faces go in, pushed back a little: thin boxes and planes cast too, without acne.
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.f);
+  Prepare(f.sun.casters, batches_);
+  DrawBatches(batches_, false);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void SceneRenderer::Draw(const RenderFrame& f) {
+  stats_ = {};
+  resources_.BeginFrame();
+  const bool shadows = f.hasCamera && f.sun.present && f.sun.shadows != Light::Shadows::None;
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  if (shadows) ShadowPass(f);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, f.width, f.height);
+  glClearColor(f.background.r, f.background.g, f.background.b, 1.f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (!f.hasCamera) return;
+
+  lit_.Use();
+  Matrix(lit_.Uniform("uViewProjection"), f.viewProjection);
+  Matrix(lit_.Uniform("uShadowViewProjection"), f.sun.shadowViewProjection);
+  // About one and a half texels of the shadow map, in metres.
+  const Matrix4x4& svp = f.sun.shadowViewProjection;
+  float perMetre = std::sqrt(svp[0][0] * svp[0][0] + svp[1][0] * svp[1][0] + svp[2][0] * svp[2][0]);
+  float texelMetres = perMetre > 0 ? 2.f / (perMetre * kShadowMapSize) : 0.f;
+  glUniform1f(lit_.Uniform("uShadowNormalOffset"), shadows ? texelMetres * 1.5f : 0.f);
+  Vector3 toLight = -f.sun.direction;
+  glUniform3f(lit_.Uniform("uToLight"), toLight.x, toLight.y, toLight.z);
+  float k = f.sun.present ? f.sun.intensity : 0.f;
+  glUniform3f(lit_.Uniform("uLightColor"), f.sun.color.r * k, f.sun.color.g * k, f.sun.color.b * k);
+  glUniform3f(lit_.Uniform("uAmbient"), f.ambient.r, f.ambient.g, f.ambient.b);
+  glUniform1f(lit_.Uniform("uShadowStrength"), f.sun.shadowStrength);
+  glUniform1i(lit_.Uniform("uShadowTaps"), !shadows ? 0 : f.sun.shadows == Light::Shadows::Hard ? 1 : 9);
+  glUniform1f(lit_.Uniform("uShadowTexel"), 1.f / kShadowMapSize);
+  glUniform1i(lit_.Uniform("uTexture"), 0);
+  glUniform1i(lit_.Uniform("uShadowMap"), 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowDepth_);
+  glActiveTexture(GL_TEXTURE0);
+
+  // Our meshes turn outwards by the right-hand rule in a world whose forward is +Z; the view
+  // mirrors Z for GL, so front faces come out clockwise on screen.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  Prepare(f.opaque, batches_);
+  DrawBatches(batches_, true);
+
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  ParticlePass(f);
+  if (!f.transparent.empty()) {
+    lit_.Use();
+    Prepare(f.transparent, batches_);
+    DrawBatches(batches_, true);
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  OutlinePass(f);
+  glActiveTexture(GL_TEXTURE0);
+  CheckErrors("scene drawing");
+}
+
+void SceneRenderer::ParticlePass(const RenderFrame& f) {
+  if (f.particles.empty()) return;
+  std::vector<float> data;
+  for (ParticleSystem* ps : f.particles) {
+    for (const ParticleSystem::Particle& p : ps->particles()) {
+      Vector3 w = ps->WorldPosition(p);
+      float age = p.normalizedAge();
+      float fade = age <= kParticleFadeFrom ? 1.f : std::max(0.f, 1.f - (age - kParticleFadeFrom) / (1.f - kParticleFadeFrom));
+      data.insert(data.end(), {w.x, w.y, w.z, p.size, p.color.r, p.color.g, p.color.b, p.color.a * fade});
+    }
+  }
+  if (data.empty()) return;
+  particles_.Use();
+  Matrix(particles_.Uniform("uViewProjection"), f.viewProjection);
+  // The camera's right and up in the world: rows of the view matrix (its Z is mirrored, not these).
+  glUniform3f(particles_.Uniform("uRight"), f.view[0][0], f.view[1][0], f.view[2][0]);
+  glUniform3f(particles_.Uniform("uUp"), f.view[0][1], f.view[1][1], f.view[2][1]);
+  glBindVertexArray(particleVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleInstances_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+  glDisable(GL_CULL_FACE);
+  glDrawArraysInstanced(GL_TRIANGLE_FAN, 0, 4, static_cast<GLsizei>(data.size() / 8));
+  ++stats_.drawCalls;
+  glEnable(GL_CULL_FACE);
+  glBindVertexArray(0);
+}
+
+void SceneRenderer::EnsureOutlineTarget(int w, int h) {
+  if (outlineFbo_ && w == outlineW_ && h == outlineH_) return;
+  if (!outlineFbo_) {
+    glGenFramebuffers(1, &outlineFbo_);
+    glGenTextures(1, &outlineColor_);
+    glGenRenderbuffers(1, &outlineDepth_);
+  }
+  outlineW_ = w;
+  outlineH_ = h;
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, outlineColor_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindRenderbuffer(GL_RENDERBUFFER, outlineDepth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+  glBindFramebuffer(GL_FRAMEBUFFER, outlineFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, outlineColor_, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, outlineDepth_);
+}
+
+void SceneRenderer::OutlinePass(const RenderFrame& f) {
+  if (f.outlines.empty()) return;
+  const OutlineSettings& s = f.outline;
+  EnsureOutlineTarget(f.width, f.height);
+  glBindFramebuffer(GL_FRAMEBUFFER, outlineFbo_);
+  glViewport(0, 0, f.width, f.height);
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  outlineBuffer_.Use();
+  Matrix(outlineBuffer_.Uniform("uViewProjection"), f.viewProjection);
+  if (s.backfaceCulling)
+    glEnable(GL_CULL_FACE);
+  else
+    glDisable(GL_CULL_FACE);
+  // One draw per outlined renderer: each carries its own channel (or none, for an eraser, which
+  // still takes its place in the depth buffer and so hides what lies behind it).
+  std::vector<DrawItem> one(1);
+  for (const RenderFrame::OutlineDraw& d : f.outlines) {
+    float c[4] = {0, 0, 0, d.erase ? 0.f : 1.f};
+    if (!d.erase) c[d.color] = 1.f;
+    glUniform4fv(outlineBuffer_.Uniform("uColor"), 1, c);
+    one[0] = d.item;
+    Prepare(one, batches_);
+    DrawBatches(batches_, false);
+  }
+
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, f.width, f.height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  if (s.additiveRendering)
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+  else
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  outlineComposite_.Use();
+  float px = s.PixelThickness(f.height);
+  glUniform2f(outlineComposite_.Uniform("uStep"), px / static_cast<float>(f.width), px / static_cast<float>(f.height));
+  float colors[12];
+  for (int i = 0; i < 3; ++i) {
+    colors[i * 4 + 0] = s.lineColors[i].r;
+    colors[i * 4 + 1] = s.lineColors[i].g;
+    colors[i * 4 + 2] = s.lineColors[i].b;
+    colors[i * 4 + 3] = s.lineColors[i].a;
+  }
+  glUniform4fv(outlineComposite_.Uniform("uLineColor"), 3, colors);
+  glUniform1f(outlineComposite_.Uniform("uIntensity"), Mathf::Clamp01(s.lineIntensity));
+  glUniform1f(outlineComposite_.Uniform("uFillAmount"), Mathf::Clamp01(s.fillAmount));
+  glUniform4f(outlineComposite_.Uniform("uFillColor"), s.fillColor.r, s.fillColor.g, s.fillColor.b, s.fillColor.a);
+  glUniform1i(outlineComposite_.Uniform("uUseFillColor"), s.useFillColor ? 1 : 0);
+  glUniform1i(outlineComposite_.Uniform("uCorners"), s.cornerOutlines ? 1 : 0);
+  glUniform1i(outlineComposite_.Uniform("uBetweenColors"), s.addLinesBetweenColors ? 1 : 0);
+  glUniform1f(outlineComposite_.Uniform("uCutoff"), Mathf::Clamp(s.alphaCutoff, 0.01f, 1.f));
+  glUniform1i(outlineComposite_.Uniform("uFlipY"), s.flipY ? 1 : 0);
+  glUniform1i(outlineComposite_.Uniform("uBuffer"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, outlineColor_);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+}
+
+}  // namespace hc::gl

@@ -1,0 +1,20 @@
+#include "engine/render/Light.h"
+
+#include "engine/core/Transform.h"
+#include "engine/render/RenderWorld.h"
+
+namespace hc {
+
+Light::~Light() {
+  if (RenderWorld* world = RenderWorld::Find()) world->lights().Remove(this);
+}
+
+Vector3 Light::direction() const { return transform()->forward(); }
+
+void Light::OnEnable() { RenderWorld::Get().lights().Add(this); }
+
+void Light::OnDisable() {
+  if (RenderWorld* world = RenderWorld::Find()) world->lights().Remove(this);
+}
+
+}  // namespace hc

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace hc {
+class Scene;
+}
+
+namespace hc::scenes {
+
+// The developer sandbox: a room with a floor, walls, a table and stairs up to a platform; a
+// first-person capsule (WASD, the arrows or the left-half stick to walk, a drag on the right half
+// to look); boxes to tap to pick up and tap again to throw; an agent walking from the floor up the
+// stairs and back; a HUD line in the selected language and a button cycling the ten languages.
+// It stays as a developer scene after the house exists.
+inline constexpr const char* kSandboxSceneName = "Sandbox";
+inline constexpr int kSandboxBuildIndex = 2;
+
+void BuildSandbox(Scene& scene);
+void RegisterSandboxScene();
+
+}  // namespace hc::scenes

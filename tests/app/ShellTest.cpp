@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+#include "ChildProcess.h"
+
+namespace hc::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kTimeout = 120;
+
+// A picture read back from a PNG the game wrote, rows from the top.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+  bool Load(const fs::path& file) {
+    int n = 0;
+    stbi_uc* data = stbi_load(file.string().c_str(), &width, &height, &n, 4);
+    if (!data) return false;
+    rgba.assign(data, data + static_cast<size_t>(width) * height * 4);
+    stbi_image_free(data);
+    return true;
+  }
+  const uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+  // Pixels in a box (x, y from the top-left, in fractions of the picture) that pass `test`.
+  template <typename F>
+  int Count(float x0, float y0, float x1, float y1, F test) const {
+    int n = 0;
+    for (int y = static_cast<int>(y0 * height); y < static_cast<int>(y1 * height); ++y)
+      for (int x = static_cast<int>(x0 * width); x < static_cast<int>(x1 * width); ++x) {
+        const uint8_t* p = At(x, y);
+        n += test(p[0], p[1], p[2]) ? 1 : 0;
+      }
+    return n;
+  }
+};
+
+// Runs the game in a scratch folder; windowed runs get a private display and record their sound.
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::path(testing::TempDir()) / ("housecat-shell-" + std::to_string(getpid()) + "-" +
+                                          testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  ProcessResult Run(std::vector<std::string> args, const VirtualDisplay* display = nullptr) {
+    std::vector<std::string> argv = {HOUSECAT_EXE, "--data-dir", (dir / "data").string()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<std::string> env = {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + (dir / "sound.raw").string(),
+                                    "LANGUAGE=en", "LC_ALL=C.UTF-8"};
+    env.push_back(display ? "DISPLAY=" + display->name() : "DISPLAY=");
+    if (display) {
+      // Under the sanitizers: the OpenGL driver and SDL's D-Bus connection leave allocations that
+      // LeakSanitizer reports from modules already unloaded at exit, out of our reach. Windowed
+      // runs keep every other check; the headless run keeps the leak check for the shell itself.
+      const char* asan = std::getenv("ASAN_OPTIONS");
+      env.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":detect_leaks=0");
+    }
+    return RunProcess(argv, env, kTimeout);
+  }
+
+  fs::path Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir / name) << text;
+    return dir / name;
+  }
+
+  fs::path dir;
+};
+
+TEST_F(ShellTest, BadCommandLinesExitWithStatusTwoAndSayWhy) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* fragment;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"--window", "huge"}, "--window needs"},
+      {{"--lang", "xx-nowhere"}, "names no language"},
+      {{"--lang", "fr", "--headless", "--frames", "1"}, "does not speak 'fr'"},
+      {{"--scene", "Attic", "--headless", "--frames", "1"}, "no scene 'Attic'"},
+      {{"--input-script", "/nonexistent.txt", "--headless", "--frames", "1"}, "/nonexistent.txt"},
+  };
+  for (const Case& c : cases) {
+    ProcessResult r = Run(c.args);
+    EXPECT_EQ(r.status, 2) << c.fragment << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.fragment), std::string::npos) << r.err;
+  }
+  ProcessResult help = Run({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--input-script"), std::string::npos);
+}
+
+TEST_F(ShellTest, AHeadlessRunPlaysItsFramesWithoutAWindowAndExitsZero) {
+  Write("walk.txt", "0.1 key down A\n0.6 key up A\n");
+  ProcessResult r = Run({"--headless", "--frames", "60", "--input-script", (dir / "walk.txt").string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("ran 60 frames"), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(dir / "sound.raw")) << "no sound device without a window";
+  EXPECT_NE(r.err.find("the player stands at (-"), std::string::npos) << "walked left: " << r.err;
+}
+
+
+TEST_F(ShellTest, TheSandboxIsDrawnPlayedByAScriptAndHeard) {
+  VirtualDisplay display;
+  ASSERT_TRUE(display.ready()) << display.error();
+
+  ProcessResult still = Run({"--screenshot", (dir / "still.png").string(), "--at", "1.5"}, &display);
+  ASSERT_EQ(still.status, 0) << still.err;
+  Picture shot;
+  ASSERT_TRUE(shot.Load(dir / "still.png"));
+  ASSERT_EQ(shot.width, 1280);
+  ASSERT_EQ(shot.height, 720);
+
+  auto any = [](int, int, int) { return true; };
+  const int all = shot.Count(0, 0, 1, 1, any);
+  // Not blank: the sky colour alone would fill it.
+  int sky = shot.Count(0, 0, 1, 1, [&](int r, int g, int b) {
+    const uint8_t* s = shot.At(640, 120);
+    return std::abs(r - s[0]) + std::abs(g - s[1]) + std::abs(b - s[2]) < 20;
+  });
+  EXPECT_LT(sky, all / 2);
+  // The floor's warm checker fills the lower band, a red box stands ahead in the middle, the
+  // HUD line writes light text on its dark band at the top.
+  int floor = shot.Count(0.3f, 0.9f, 0.7f, 1.f, [](int r, int g, int b) { return r > g && g > b && r > 120; });
+  EXPECT_GT(floor, shot.Count(0.3f, 0.9f, 0.7f, 1.f, any) * 3 / 4);
+  int red = shot.Count(0.4f, 0.7f, 0.6f, 1.f, [](int r, int g, int b) { return r > 140 && g < 90 && b < 80; });
+  EXPECT_GT(red, 2000);
+  int ink = shot.Count(0.25f, 0.02f, 0.75f, 0.1f, [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; });
+  EXPECT_GT(ink, 300);
+  int band = shot.Count(0.25f, 0.02f, 0.75f, 0.1f, [](int r, int g, int b) { return r < 70 && g < 70 && b < 80; });
+  EXPECT_GT(band, 5000);
+
+  // Sound came out: the disk driver recorded something other than silence.
+  std::ifstream sound(dir / "sound.raw", std::ios::binary);
+  std::vector<float> samples(48000);
+  sound.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * sizeof(float)));
+  samples.resize(static_cast<size_t>(sound.gcount()) / sizeof(float));
+  float loudest = 0;
+  for (float s : samples) loudest = std::max(loudest, std::fabs(s));
+  EXPECT_GT(samples.size(), 1000u);
+  EXPECT_GT(loudest, 0.01f);
+
+  // A script taps the red box (picking it up), taps again (throwing it) and strafes left.
+  Write("play.txt",
+        "0.3 click 52% 14%\n"
+        "0.6 click 60% 50%\n"
+        "0.8 key down A\n"
+        "1.3 key up A\n");
+  ProcessResult played = Run({"--screenshot", (dir / "played.png").string(), "--at", "1.5", "--input-script",
+                              (dir / "play.txt").string()},
+                             &display);
+  ASSERT_EQ(played.status, 0) << played.err;
+  EXPECT_NE(played.err.find("picked up 'Box 1'"), std::string::npos) << played.err;
+  EXPECT_NE(played.err.find("threw 'Box 1'"), std::string::npos) << played.err;
+  std::smatch m;
+  std::regex at(R"(the player stands at \(([-0-9.e]+), ([-0-9.e]+), ([-0-9.e]+)\))");
+  ASSERT_TRUE(std::regex_search(played.err, m, at)) << played.err;
+  EXPECT_LT(std::stof(m[1]), -1.f) << "moved left";
+  EXPECT_NEAR(std::stof(m[3]), -3.f, 0.2f) << "and not forward";
+  Picture moved;
+  ASSERT_TRUE(moved.Load(dir / "played.png"));
+  long diff = 0;
+  for (size_t i = 0; i < moved.rgba.size(); ++i) diff += std::abs(moved.rgba[i] - shot.rgba[i]);
+  EXPECT_GT(diff / static_cast<long>(moved.rgba.size()), 5) << "the view moved with the capsule";
+}
+
+TEST_F(ShellTest, TheHudSpeaksTheLanguageAskedFor) {
+  VirtualDisplay display;
+  ASSERT_TRUE(display.ready()) << display.error();
+  ProcessResult r = Run({"--lang", "ja", "--screenshot", (dir / "ja.png").string(), "--at", "0.5", "--window", "960x540"},
+                        &display);
+  ASSERT_EQ(r.status, 0) << r.err;
+  Picture shot;
+  ASSERT_TRUE(shot.Load(dir / "ja.png"));
+  EXPECT_EQ(shot.width, 960);
+  int ink = shot.Count(0.25f, 0.02f, 0.75f, 0.1f, [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; });
+  EXPECT_GT(ink, 200) << "the Japanese line is drawn";
+}
+
+}  // namespace
+}  // namespace hc::test
