@@ -140,9 +140,11 @@ TEST_F(ShellTest, TheSandboxIsDrawnPlayedByAScriptAndHeard) {
   int band = shot.Count(0.25f, 0.02f, 0.75f, 0.1f, [](int r, int g, int b) { return r < 70 && g < 70 && b < 80; });
   EXPECT_GT(band, 5000);
 
-  // Sound came out: the disk driver recorded something other than silence.
+  // Sound came out: the disk driver recorded something other than silence. The whole recording
+  // is read: the device runs in real time from before the scene loads, and a slow start (a
+  // sanitizer build decoding the music) can leave its first second silent.
   std::ifstream sound(dir / "sound.raw", std::ios::binary);
-  std::vector<float> samples(48000);
+  std::vector<float> samples(48000 * 2 * 60);  // at most a minute of stereo
   sound.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * sizeof(float)));
   samples.resize(static_cast<size_t>(sound.gcount()) / sizeof(float));
   float loudest = 0;
