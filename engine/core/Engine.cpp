@@ -443,10 +443,7 @@ void Engine::State::DestroyGameObjectNow(GameObject* g) {
   // OnDisable for everything that was live, children after parents.
   bool wasActive = g->activeInHierarchy_;
   MarkDestroying(g);
-  if (wasActive) {
-    g->activeInHierarchy_ = true;  // let RefreshActive see the change to inactive
-    g->RefreshActive();
-  }
+  if (wasActive) g->RefreshActive();  // destroying now reads as inactive: OnDisable below
   CallOnDestroy(g);
   if (!keep) return;
   std::unique_ptr<GameObject> owned = g->DetachFromOwner();

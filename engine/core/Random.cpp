@@ -12,10 +12,7 @@ struct State {
 };
 
 State& S() {
-  static State state = [] {
-    State st;
-    return st;
-  }();
+  static State state;
   return state;
 }
 

@@ -141,7 +141,10 @@ GameObject* CloneTree(const GameObject& src, GameObject* parent, CloneMap& map,
 }
 }  // namespace
 
-GameObject* Instantiate(const GameObject* original, Transform* parent, bool instantiateInWorldSpace) {
+namespace {
+// Clones the tree under `parent` with its hooks held back, lets `place` pose the copy, points the
+// copies' references at the copy, then runs the hooks.
+GameObject* CloneInto(const GameObject* original, Transform* parent, const std::function<void(Transform&)>& place) {
   if (!original) {
     Log::Error("Instantiate: the object to clone is null");
     return nullptr;
@@ -153,33 +156,24 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool inst
     DeferHooks defer;
     g = CloneTree(*original, parent ? parent->gameObject() : nullptr, map, clones);
     g->name = original->name + "(Clone)";
-    if (!parent || instantiateInWorldSpace)
-      g->transform()->SetPositionAndRotation(original->transform()->position(),
-                                             original->transform()->rotation());
+    place(*g->transform());
     for (Component* c : clones) c->RemapRefs(map);
   }
   St().SyncAll();
   return g;
 }
+}  // namespace
+
+GameObject* Instantiate(const GameObject* original, Transform* parent, bool instantiateInWorldSpace) {
+  return CloneInto(original, parent, [&](Transform& t) {
+    if (!parent || instantiateInWorldSpace)
+      t.SetPositionAndRotation(original->transform()->position(), original->transform()->rotation());
+  });
+}
 
 GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
                         Transform* parent) {
-  if (!original) {
-    Log::Error("Instantiate: the object to clone is null");
-    return nullptr;
-  }
-  CloneMap map;
-  std::vector<Component*> clones;
-  GameObject* g;
-  {
-    DeferHooks defer;
-    g = CloneTree(*original, parent ? parent->gameObject() : nullptr, map, clones);
-    g->name = original->name + "(Clone)";
-    g->transform()->SetPositionAndRotation(position, rotation);
-    for (Component* c : clones) c->RemapRefs(map);
-  }
-  St().SyncAll();
-  return g;
+  return CloneInto(original, parent, [&](Transform& t) { t.SetPositionAndRotation(position, rotation); });
 }
 
 namespace detail {
