@@ -92,7 +92,8 @@ AudioDevice::~AudioDevice() {
 
 void AudioDevice::Pull(void* self, Uint8* stream, int bytes) {
   auto* d = static_cast<AudioDevice*>(self);
-  d->audio_.mixer().Mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)));
+  d->audio_.mixer().Mix(reinterpret_cast<float*>(stream),
+                        bytes / static_cast<int>(2 * sizeof(float)));
 }
 
 }  // namespace hc

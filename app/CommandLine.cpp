@@ -44,7 +44,8 @@ std::string CommandLine::Usage() {
          "  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=out.raw housecat ...  (48 kHz stereo floats)\n";
 }
 
-std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out) {
+std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& args,
+                                              CommandLine& out) {
   bool atGiven = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];

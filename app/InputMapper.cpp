@@ -19,44 +19,76 @@ KeyCode FromScancode(SDL_Scancode s) {
   if (s >= SDL_SCANCODE_F1 && s <= SDL_SCANCODE_F12)
     return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (s - SDL_SCANCODE_F1));
   switch (s) {
-    case SDL_SCANCODE_0: return KeyCode::Alpha0;
-    case SDL_SCANCODE_BACKSPACE: return KeyCode::Backspace;
-    case SDL_SCANCODE_TAB: return KeyCode::Tab;
-    case SDL_SCANCODE_RETURN: return KeyCode::Return;
-    case SDL_SCANCODE_KP_ENTER: return KeyCode::Return;
-    case SDL_SCANCODE_ESCAPE: return KeyCode::Escape;
-    case SDL_SCANCODE_SPACE: return KeyCode::Space;
-    case SDL_SCANCODE_DELETE: return KeyCode::Delete;
-    case SDL_SCANCODE_UP: return KeyCode::UpArrow;
-    case SDL_SCANCODE_DOWN: return KeyCode::DownArrow;
-    case SDL_SCANCODE_RIGHT: return KeyCode::RightArrow;
-    case SDL_SCANCODE_LEFT: return KeyCode::LeftArrow;
-    case SDL_SCANCODE_LSHIFT: return KeyCode::LeftShift;
-    case SDL_SCANCODE_RSHIFT: return KeyCode::RightShift;
-    case SDL_SCANCODE_LCTRL: return KeyCode::LeftControl;
-    case SDL_SCANCODE_RCTRL: return KeyCode::RightControl;
-    case SDL_SCANCODE_LALT: return KeyCode::LeftAlt;
-    case SDL_SCANCODE_RALT: return KeyCode::RightAlt;
-    default: return KeyCode::None;
+    case SDL_SCANCODE_0:
+      return KeyCode::Alpha0;
+    case SDL_SCANCODE_BACKSPACE:
+      return KeyCode::Backspace;
+    case SDL_SCANCODE_TAB:
+      return KeyCode::Tab;
+    case SDL_SCANCODE_RETURN:
+      return KeyCode::Return;
+    case SDL_SCANCODE_KP_ENTER:
+      return KeyCode::Return;
+    case SDL_SCANCODE_ESCAPE:
+      return KeyCode::Escape;
+    case SDL_SCANCODE_SPACE:
+      return KeyCode::Space;
+    case SDL_SCANCODE_DELETE:
+      return KeyCode::Delete;
+    case SDL_SCANCODE_UP:
+      return KeyCode::UpArrow;
+    case SDL_SCANCODE_DOWN:
+      return KeyCode::DownArrow;
+    case SDL_SCANCODE_RIGHT:
+      return KeyCode::RightArrow;
+    case SDL_SCANCODE_LEFT:
+      return KeyCode::LeftArrow;
+    case SDL_SCANCODE_LSHIFT:
+      return KeyCode::LeftShift;
+    case SDL_SCANCODE_RSHIFT:
+      return KeyCode::RightShift;
+    case SDL_SCANCODE_LCTRL:
+      return KeyCode::LeftControl;
+    case SDL_SCANCODE_RCTRL:
+      return KeyCode::RightControl;
+    case SDL_SCANCODE_LALT:
+      return KeyCode::LeftAlt;
+    case SDL_SCANCODE_RALT:
+      return KeyCode::RightAlt;
+    default:
+      return KeyCode::None;
   }
 }
 
 KeyCode FromControllerButton(Uint8 b) {
   switch (b) {
-    case SDL_CONTROLLER_BUTTON_A: return KeyCode::JoystickButton0;
-    case SDL_CONTROLLER_BUTTON_B: return KeyCode::JoystickButton1;
-    case SDL_CONTROLLER_BUTTON_X: return KeyCode::JoystickButton2;
-    case SDL_CONTROLLER_BUTTON_Y: return KeyCode::JoystickButton3;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return KeyCode::JoystickButton4;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return KeyCode::JoystickButton5;
-    case SDL_CONTROLLER_BUTTON_BACK: return KeyCode::JoystickButton6;
-    case SDL_CONTROLLER_BUTTON_START: return KeyCode::JoystickButton7;
+    case SDL_CONTROLLER_BUTTON_A:
+      return KeyCode::JoystickButton0;
+    case SDL_CONTROLLER_BUTTON_B:
+      return KeyCode::JoystickButton1;
+    case SDL_CONTROLLER_BUTTON_X:
+      return KeyCode::JoystickButton2;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return KeyCode::JoystickButton3;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return KeyCode::JoystickButton4;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return KeyCode::JoystickButton5;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return KeyCode::JoystickButton6;
+    case SDL_CONTROLLER_BUTTON_START:
+      return KeyCode::JoystickButton7;
     // The pad's arrows walk like the arrow keys.
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return KeyCode::UpArrow;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return KeyCode::DownArrow;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return KeyCode::LeftArrow;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return KeyCode::RightArrow;
-    default: return KeyCode::None;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return KeyCode::UpArrow;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return KeyCode::DownArrow;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return KeyCode::LeftArrow;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return KeyCode::RightArrow;
+    default:
+      return KeyCode::None;
   }
 }
 
@@ -64,7 +96,8 @@ KeyCode FromControllerButton(Uint8 b) {
 Vector2 DeadZoned(Vector2 v) {
   float len = glm::length(v);
   if (len < InputMapper::kStickDeadZone) return Vector2(0);
-  float scaled = std::min((len - InputMapper::kStickDeadZone) / (1.f - InputMapper::kStickDeadZone), 1.f);
+  float scaled =
+      std::min((len - InputMapper::kStickDeadZone) / (1.f - InputMapper::kStickDeadZone), 1.f);
   return v / len * scaled;
 }
 
@@ -74,7 +107,8 @@ InputMapper::~InputMapper() {
   for (SDL_GameController* c : controllers_) SDL_GameControllerClose(c);
 }
 
-void InputMapper::SetWindowSize(int pointsWidth, int pointsHeight, int pixelsWidth, int pixelsHeight) {
+void InputMapper::SetWindowSize(int pointsWidth, int pointsHeight, int pixelsWidth,
+                                int pixelsHeight) {
   pointsW_ = std::max(pointsWidth, 1);
   pointsH_ = std::max(pointsHeight, 1);
   pixelsW_ = std::max(pixelsWidth, 1);
@@ -96,20 +130,33 @@ int InputMapper::FingerFor(SDL_FingerID id, bool create) {
     if (f.sdl == id) return f.id;
   if (!create) return -1;
   int next = 1;  // finger 0 is the mouse
-  while (std::any_of(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.id == next; })) ++next;
+  while (
+      std::any_of(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.id == next; }))
+    ++next;
   fingers_.push_back({id, next});
   return next;
 }
 
-int InputMapper::fingersDown() const { return static_cast<int>(fingers_.size()) + (mouseDown_ ? 1 : 0); }
+int InputMapper::fingersDown() const {
+  return static_cast<int>(fingers_.size()) + (mouseDown_ ? 1 : 0);
+}
 
 void InputMapper::Stick(int axis, float value) {
   switch (axis) {
-    case SDL_CONTROLLER_AXIS_LEFTX: move_.x = value; break;
-    case SDL_CONTROLLER_AXIS_LEFTY: move_.y = -value; break;  // SDL's stick y grows downwards
-    case SDL_CONTROLLER_AXIS_RIGHTX: look_.x = value; break;
-    case SDL_CONTROLLER_AXIS_RIGHTY: look_.y = -value; break;
-    default: return;
+    case SDL_CONTROLLER_AXIS_LEFTX:
+      move_.x = value;
+      break;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+      move_.y = -value;
+      break;  // SDL's stick y grows downwards
+    case SDL_CONTROLLER_AXIS_RIGHTX:
+      look_.x = value;
+      break;
+    case SDL_CONTROLLER_AXIS_RIGHTY:
+      look_.y = -value;
+      break;
+    default:
+      return;
   }
   Vector2 move = DeadZoned(move_);
   if (move != Vector2(0)) {
@@ -193,7 +240,8 @@ bool InputMapper::Handle(const SDL_Event& e) {
     case SDL_CONTROLLERDEVICEADDED: {
       if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
         controllers_.push_back(c);
-        Log::Info("Game controller connected: ", SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "unnamed");
+        Log::Info("Game controller connected: ",
+                  SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "unnamed");
       }
       return true;
     }
@@ -206,8 +254,8 @@ bool InputMapper::Handle(const SDL_Event& e) {
         }
       }
       // A pulled cable leaves no stick held.
-      for (int axis : {SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_AXIS_LEFTY, SDL_CONTROLLER_AXIS_RIGHTX,
-                       SDL_CONTROLLER_AXIS_RIGHTY})
+      for (int axis : {SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_AXIS_LEFTY,
+                       SDL_CONTROLLER_AXIS_RIGHTX, SDL_CONTROLLER_AXIS_RIGHTY})
         Stick(axis, 0.f);
       return true;
     }
@@ -237,9 +285,11 @@ bool InputMapper::Handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           if (Engine::Exists()) Engine::Get().SetFocus(true);
           return true;
-        default: return false;
+        default:
+          return false;
       }
-    default: return false;
+    default:
+      return false;
   }
 }
 

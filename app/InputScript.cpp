@@ -42,12 +42,14 @@ std::string ParseLine(const std::vector<std::string_view>& w, InputScript::Event
   using Kind = InputScript::Event::Kind;
   // Times stay doubles: 1.2 as a float would fall after the frame at 1.2 s.
   double time = 0;
-  if (!ParseFloat(w[0], time) || time < 0) return "'" + std::string(w[0]) + "' is not a time in seconds";
+  if (!ParseFloat(w[0], time) || time < 0)
+    return "'" + std::string(w[0]) + "' is not a time in seconds";
   e.time = time;
   if (w.size() < 2) return "a time needs an event after it";
   const std::string_view what = w[1];
   auto need = [&](size_t n, const char* form) -> std::string {
-    return w.size() == n ? std::string() : std::string("'") + std::string(what) + "' is written " + form;
+    return w.size() == n ? std::string()
+                         : std::string("'") + std::string(what) + "' is written " + form;
   };
   auto position = [&](size_t i, InputScript::Position& p) {
     return ParseCoordinate(w[i], p.x, p.xPercent) && ParseCoordinate(w[i + 1], p.y, p.yPercent);
@@ -57,27 +59,36 @@ std::string ParseLine(const std::vector<std::string_view>& w, InputScript::Event
     auto key = KeyFromName(w[3]);
     if (!key) return "no key is named '" + std::string(w[3]) + "'";
     e.key = *key;
-    if (w[2] == "down") e.kind = Kind::KeyDown;
-    else if (w[2] == "up") e.kind = Kind::KeyUp;
-    else return "'key' takes 'down' or 'up', not '" + std::string(w[2]) + "'";
+    if (w[2] == "down")
+      e.kind = Kind::KeyDown;
+    else if (w[2] == "up")
+      e.kind = Kind::KeyUp;
+    else
+      return "'key' takes 'down' or 'up', not '" + std::string(w[2]) + "'";
     return {};
   }
   if (what == "touch") {
     if (auto err = need(6, "'touch down|move|up FINGER X Y'"); !err.empty()) return err;
-    if (w[2] == "down") e.kind = Kind::TouchDown;
-    else if (w[2] == "move") e.kind = Kind::TouchMove;
-    else if (w[2] == "up") e.kind = Kind::TouchUp;
-    else return "'touch' takes 'down', 'move' or 'up', not '" + std::string(w[2]) + "'";
+    if (w[2] == "down")
+      e.kind = Kind::TouchDown;
+    else if (w[2] == "move")
+      e.kind = Kind::TouchMove;
+    else if (w[2] == "up")
+      e.kind = Kind::TouchUp;
+    else
+      return "'touch' takes 'down', 'move' or 'up', not '" + std::string(w[2]) + "'";
     auto [ptr, ec] = std::from_chars(w[3].data(), w[3].data() + w[3].size(), e.finger);
     if (ec != std::errc() || ptr != w[3].data() + w[3].size() || e.finger < 0)
       return "'" + std::string(w[3]) + "' is not a finger id";
-    if (!position(4, e.at)) return "'" + std::string(w[4]) + " " + std::string(w[5]) + "' is not a position";
+    if (!position(4, e.at))
+      return "'" + std::string(w[4]) + " " + std::string(w[5]) + "' is not a position";
     return {};
   }
   if (what == "click" || what == "pointer") {
     if (auto err = need(4, "with a position X Y"); !err.empty()) return err;
     e.kind = what == "click" ? Kind::Click : Kind::Pointer;
-    if (!position(2, e.at)) return "'" + std::string(w[2]) + " " + std::string(w[3]) + "' is not a position";
+    if (!position(2, e.at))
+      return "'" + std::string(w[2]) + " " + std::string(w[3]) + "' is not a position";
     return {};
   }
   if (what == "drag") {
@@ -85,7 +96,8 @@ std::string ParseLine(const std::vector<std::string_view>& w, InputScript::Event
     e.kind = Kind::Drag;
     double d = 0;
     if (!position(2, e.at) || !position(4, e.to)) return "a drag needs two positions";
-    if (!ParseFloat(w[6], d) || d < 0) return "'" + std::string(w[6]) + "' is not a duration in seconds";
+    if (!ParseFloat(w[6], d) || d < 0)
+      return "'" + std::string(w[6]) + "' is not a duration in seconds";
     e.duration = d;
     return {};
   }
@@ -102,9 +114,12 @@ std::string ParseLine(const std::vector<std::string_view>& w, InputScript::Event
   }
   if (what == "focus") {
     if (auto err = need(3, "'focus lost' or 'focus gained'"); !err.empty()) return err;
-    if (w[2] == "lost") e.kind = Kind::FocusLost;
-    else if (w[2] == "gained") e.kind = Kind::FocusGained;
-    else return "'focus' takes 'lost' or 'gained', not '" + std::string(w[2]) + "'";
+    if (w[2] == "lost")
+      e.kind = Kind::FocusLost;
+    else if (w[2] == "gained")
+      e.kind = Kind::FocusGained;
+    else
+      return "'focus' takes 'lost' or 'gained', not '" + std::string(w[2]) + "'";
     return {};
   }
   if (what == "quit") {
@@ -122,7 +137,8 @@ Vector2 InputScript::Position::Resolve(int width, int height) const {
           yPercent ? y * 0.01f * static_cast<float>(height) : y};
 }
 
-std::optional<InputScript> InputScript::Load(const std::filesystem::path& file, std::string& error) {
+std::optional<InputScript> InputScript::Load(const std::filesystem::path& file,
+                                             std::string& error) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     error = "cannot read the input script '" + file.string() + "'";
@@ -150,7 +166,8 @@ InputScript InputScript::Parse(std::string_view text, std::string_view source) {
     e.line = lineNumber;
     std::string error = ParseLine(words, e);
     if (!error.empty()) {
-      Log::Error("input script '", source, "' line ", lineNumber, ": ", error, "; the line is left out");
+      Log::Error("input script '", source, "' line ", lineNumber, ": ", error,
+                 "; the line is left out");
       continue;
     }
     script.events_.push_back(std::move(e));
@@ -165,11 +182,21 @@ void InputScript::Deliver(const Event& e, int width, int height) {
   using Kind = Event::Kind;
   Vector2 at = e.at.Resolve(width, height);
   switch (e.kind) {
-    case Kind::KeyDown: InputDevice::PressKey(e.key); break;
-    case Kind::KeyUp: InputDevice::ReleaseKey(e.key); break;
-    case Kind::TouchDown: InputDevice::TouchBegin(e.finger, at); break;
-    case Kind::TouchMove: InputDevice::TouchMove(e.finger, at); break;
-    case Kind::TouchUp: InputDevice::TouchEnd(e.finger, at); break;
+    case Kind::KeyDown:
+      InputDevice::PressKey(e.key);
+      break;
+    case Kind::KeyUp:
+      InputDevice::ReleaseKey(e.key);
+      break;
+    case Kind::TouchDown:
+      InputDevice::TouchBegin(e.finger, at);
+      break;
+    case Kind::TouchMove:
+      InputDevice::TouchMove(e.finger, at);
+      break;
+    case Kind::TouchUp:
+      InputDevice::TouchEnd(e.finger, at);
+      break;
     case Kind::Click:
       InputDevice::MovePointer(at);
       InputDevice::TouchBegin(0, at);
@@ -179,14 +206,22 @@ void InputScript::Deliver(const Event& e, int width, int height) {
       InputDevice::TouchBegin(0, at);
       drags_.push_back({e, at});
       break;
-    case Kind::Pointer: InputDevice::MovePointer(at); break;
-    case Kind::Axis: InputDevice::SetAxis(e.axis, e.value); break;
-    case Kind::AxisRelease: InputDevice::ClearAxis(e.axis); break;
+    case Kind::Pointer:
+      InputDevice::MovePointer(at);
+      break;
+    case Kind::Axis:
+      InputDevice::SetAxis(e.axis, e.value);
+      break;
+    case Kind::AxisRelease:
+      InputDevice::ClearAxis(e.axis);
+      break;
     case Kind::FocusLost:
     case Kind::FocusGained:
       if (Engine::Exists()) Engine::Get().SetFocus(e.kind == Kind::FocusGained);
       break;
-    case Kind::Quit: Application::Quit(); break;
+    case Kind::Quit:
+      Application::Quit();
+      break;
   }
 }
 
@@ -207,7 +242,8 @@ void InputScript::Play(double now, int width, int height) {
     it->last = p;
     ++it;
   }
-  while (next_ < events_.size() && events_[next_].time <= now + 1e-9) Deliver(events_[next_++], width, height);
+  while (next_ < events_.size() && events_[next_].time <= now + 1e-9)
+    Deliver(events_[next_++], width, height);
 }
 
 }  // namespace hc

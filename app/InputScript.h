@@ -34,8 +34,21 @@ class InputScript {
     Vector2 Resolve(int width, int height) const;
   };
   struct Event {
-    enum class Kind { KeyDown, KeyUp, TouchDown, TouchMove, TouchUp, Click, Drag, Pointer, Axis,
-                      AxisRelease, FocusLost, FocusGained, Quit };
+    enum class Kind {
+      KeyDown,
+      KeyUp,
+      TouchDown,
+      TouchMove,
+      TouchUp,
+      Click,
+      Drag,
+      Pointer,
+      Axis,
+      AxisRelease,
+      FocusLost,
+      FocusGained,
+      Quit
+    };
     double time = 0;
     Kind kind = Kind::Quit;
     KeyCode key = KeyCode::None;

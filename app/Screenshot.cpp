@@ -18,7 +18,8 @@ Image8 ReadFramebuffer(int width, int height) {
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
   img.rgba.resize(bottomUp.size());
   for (int y = 0; y < height; ++y)
-    std::memcpy(&img.rgba[static_cast<size_t>(y) * row], &bottomUp[static_cast<size_t>(height - 1 - y) * row], row);
+    std::memcpy(&img.rgba[static_cast<size_t>(y) * row],
+                &bottomUp[static_cast<size_t>(height - 1 - y) * row], row);
   // The window has no use for alpha; a PNG with holes in it would look wrong.
   for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
   return img;
@@ -31,7 +32,8 @@ bool WritePng(const std::filesystem::path& file, const Image8& image, std::strin
   }
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  if (!stbi_write_png(file.string().c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
+  if (!stbi_write_png(file.string().c_str(), image.width, image.height, 4, image.rgba.data(),
+                      image.width * 4)) {
     error = "cannot write '" + file.string() + "'";
     return false;
   }

@@ -36,7 +36,8 @@ const SceneEntry kScenes[] = {
 
 }  // namespace
 
-Shell::Shell(CommandLine options) : options_(std::move(options)), started_(std::chrono::steady_clock::now()) {}
+Shell::Shell(CommandLine options)
+    : options_(std::move(options)), started_(std::chrono::steady_clock::now()) {}
 
 Shell::~Shell() { CloseDevices(); }
 
@@ -64,7 +65,8 @@ int Shell::Boot() {
   if (!known) {
     std::string names;
     for (const SceneEntry& s : kScenes) names += std::string(names.empty() ? "" : ", ") + s.name;
-    std::fprintf(stderr, "housecat: --scene: there is no scene '%s' (scenes: %s)\n", sceneName_.c_str(), names.c_str());
+    std::fprintf(stderr, "housecat: --scene: there is no scene '%s' (scenes: %s)\n",
+                 sceneName_.c_str(), names.c_str());
     return kExitUsage;
   }
   if (!options_.language.empty()) {
@@ -128,7 +130,8 @@ bool Shell::OpenDevices(std::string& error) {
 
   UiSystem& ui = UiSystem::Get();
   ui.SetTextMeasurer(std::make_unique<FontTextMeasurer>(*fonts_));
-  if (ui.sprites().sprites().empty()) ui.sprites().Load(AssetDirectory::Get() / "sprites" / "sprites.json");
+  if (ui.sprites().sprites().empty())
+    ui.sprites().Load(AssetDirectory::Get() / "sprites" / "sprites.json");
   RenderWorld::Get().SetBackendAttached(true);
   audio_ = AudioDevice::Open(AudioSystem::Get());
   Resize();
@@ -183,7 +186,8 @@ int Shell::RunWindowed() {
     double delta = engine_->frameInterval();
     if (!virtualClock) {
       // Paced to the target frame rate; the display's vsync may hold the swap as well.
-      if (Time::targetFrameRate > 0) std::this_thread::sleep_until(previous + std::chrono::duration<double>(delta));
+      if (Time::targetFrameRate > 0)
+        std::this_thread::sleep_until(previous + std::chrono::duration<double>(delta));
       auto now = std::chrono::steady_clock::now();
       delta = std::chrono::duration<double>(now - previous).count();
       previous = now;
@@ -208,7 +212,9 @@ void Shell::Frame(double delta) {
   UiSystem::Get().CollectDrawList(items);
   ui_->Draw(items, width_, height_);
   if (frames_ == 1) {
-    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started_).count();
+    double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started_)
+            .count();
     Log::Info("First frame drawn ", static_cast<int>(ms), " ms after start");
   }
   if (!options_.screenshot.empty() && !screenshotTaken_ && clock_ + 1e-9 >= options_.screenshotAt) {
@@ -232,11 +238,12 @@ bool Shell::Finished() const {
 void Shell::Report() const {
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
   const Engine::Stats& stats = engine_->stats();
-  std::printf("housecat %s: scene '%s' ran %lld frames (%lld fixed steps), %.2f s of game time in %.2f s; "
-              "saved data in %s\n",
-              Application::version.c_str(), SceneManager::GetActiveScene().name().c_str(),
-              static_cast<long long>(stats.frames), static_cast<long long>(stats.fixedSteps), Time::time, wall,
-              DataDirectory::Get().string().c_str());
+  std::printf(
+      "housecat %s: scene '%s' ran %lld frames (%lld fixed steps), %.2f s of game time in %.2f s; "
+      "saved data in %s\n",
+      Application::version.c_str(), SceneManager::GetActiveScene().name().c_str(),
+      static_cast<long long>(stats.frames), static_cast<long long>(stats.fixedSteps), Time::time,
+      wall, DataDirectory::Get().string().c_str());
 }
 
 }  // namespace hc

@@ -49,8 +49,9 @@ std::unique_ptr<Window> Window::Open(const Settings& s, std::string& error) {
   } else {
     SDL_GL_SetSwapInterval(0);
   }
-  Log::Info("Window ", s.width, "x", s.height, " on ", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
-            " (OpenGL ", reinterpret_cast<const char*>(glGetString(GL_VERSION)), ")");
+  Log::Info("Window ", s.width, "x", s.height, " on ",
+            reinterpret_cast<const char*>(glGetString(GL_RENDERER)), " (OpenGL ",
+            reinterpret_cast<const char*>(glGetString(GL_VERSION)), ")");
   return w;
 }
 
@@ -67,7 +68,8 @@ void Window::DrawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(window_
 float Window::dpi() const {
   float ddpi = 0;
   int display = SDL_GetWindowDisplayIndex(window_);
-  if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) return ddpi;
+  if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
+    return ddpi;
   return 96.f;
 }
 

@@ -29,7 +29,8 @@ hc::test::VirtualDisplay& Display() {
 }
 
 hc::test::ProcessResult RunGame(std::vector<std::string> args) {
-  std::vector<std::string> argv = {HOUSECAT_EXE, "--data-dir", (fs::temp_directory_path() / "housecat-bench").string()};
+  std::vector<std::string> argv = {HOUSECAT_EXE, "--data-dir",
+                                   (fs::temp_directory_path() / "housecat-bench").string()};
   argv.insert(argv.end(), args.begin(), args.end());
   return hc::test::RunProcess(argv, {"DISPLAY=" + Display().name(), "SDL_AUDIODRIVER=dummy"}, 300);
 }
@@ -49,7 +50,8 @@ void BM_SandboxFrame(benchmark::State& state) {
     auto r = RunGame({"--window", "1280x720", "--screenshot", shot.string(), "--at", "5"});
     double total = Match(r.out, R"(game time in ([0-9.]+) s)");
     double first = Match(r.err, R"(First frame drawn ([0-9]+) ms)") / 1000.0;
-    if (r.status != 0 || total < 0 || first < 0) return state.SkipWithError(("the game failed: " + r.err).c_str());
+    if (r.status != 0 || total < 0 || first < 0)
+      return state.SkipWithError(("the game failed: " + r.err).c_str());
     double perFrame = (total - first) / 299.0;
     fps = 1.0 / perFrame;
     state.SetIterationTime(perFrame);
@@ -68,7 +70,8 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     auto r = RunGame({"--window", "1280x720", "--frames", "1"});
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     firstFrame = Match(r.err, R"(First frame drawn ([0-9]+) ms)");
-    if (r.status != 0 || firstFrame < 0) return state.SkipWithError(("the game failed: " + r.err).c_str());
+    if (r.status != 0 || firstFrame < 0)
+      return state.SkipWithError(("the game failed: " + r.err).c_str());
     state.SetIterationTime(wall);
   }
   state.counters["first_frame_ms"] = firstFrame;

@@ -1,8 +1,12 @@
 # Shared helpers for the project's targets.
 
-# Warnings are errors on our own code (third-party headers come in as system includes).
+# Warnings on our own code (third-party headers come in as system includes); errors when
+# HOUSECAT_WERROR is on, as CI sets it, so that a newcomer's other compiler still builds.
 function(housecat_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(HOUSECAT_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
   if(HOUSECAT_SANITIZE)
     # GCC 12's sanitizer instrumentation makes -Wmaybe-uninitialized fire inside standard headers.
     target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)

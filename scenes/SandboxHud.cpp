@@ -60,17 +60,18 @@ void SandboxHud::ShowLocale(const Locale& locale) {
 void SandboxHud::LoadLine() {
   const int request = ++requests_;
   auto handle = LocalizationSettings::Get().GetTableAsync(kTable);
-  handle.completed().Add([self = Ref<SandboxHud>(this), request](const AsyncOperationHandle<StringTable>& h) {
-    SandboxHud* hud = self.Get();
-    if (!hud || request != hud->requests_) return;
-    Text* t = hud->line.Get();
-    if (!t) return;
-    if (h.status() != AsyncOperationStatus::Succeeded) {
-      Log::Warning("Sandbox: the HUD line stays as it was: ", h.operationException());
-      return;
-    }
-    t->SetText(h.result().GetEntry(kLineKey).GetLocalizedString());
-  });
+  handle.completed().Add(
+      [self = Ref<SandboxHud>(this), request](const AsyncOperationHandle<StringTable>& h) {
+        SandboxHud* hud = self.Get();
+        if (!hud || request != hud->requests_) return;
+        Text* t = hud->line.Get();
+        if (!t) return;
+        if (h.status() != AsyncOperationStatus::Succeeded) {
+          Log::Warning("Sandbox: the HUD line stays as it was: ", h.operationException());
+          return;
+        }
+        t->SetText(h.result().GetEntry(kLineKey).GetLocalizedString());
+      });
 }
 
 }  // namespace hc::scenes

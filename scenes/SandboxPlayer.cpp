@@ -56,7 +56,8 @@ void SandboxPlayer::Look() {
     if (t.phase == TouchPhase::Moved) {
       yaw_ += t.deltaPosition.x * lookDegreesPerPixel;
       // Dragging up tips the view up, as on a phone.
-      pitch_ = Mathf::Clamp(pitch_ - t.deltaPosition.y * lookDegreesPerPixel, -kMaxPitch, kMaxPitch);
+      pitch_ =
+          Mathf::Clamp(pitch_ - t.deltaPosition.y * lookDegreesPerPixel, -kMaxPitch, kMaxPitch);
       lookTravel_ = std::max(lookTravel_, glm::length(t.position - lookStart_));
     } else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
       bool tap = t.phase == TouchPhase::Ended && lookTravel_ <= tapSlop &&
@@ -73,13 +74,15 @@ void SandboxPlayer::Walk() {
   CharacterController* cc = controller.Get();
   if (!cc) return;
   Vector2 input{Input::GetAxis("Horizontal"), Input::GetAxis("Vertical")};
-  if (Joystick* stick = Joystick::Find("movement"); stick && stick->isTouched()) input = stick->Direction();
+  if (Joystick* stick = Joystick::Find("movement"); stick && stick->isTouched())
+    input = stick->Direction();
   if (glm::length(input) > 1.f) input = glm::normalize(input);
   Vector3 move = (transform()->right() * input.x + transform()->forward() * input.y) * walkSpeed;
 
   if (cc->isGrounded()) {
     fallSpeed_ = -1.f;  // pressed onto the ground so the next move finds it
-    if (Input::GetKeyDown(KeyCode::Space) || Input::GetKeyDown(KeyCode::JoystickButton0)) fallSpeed_ = jumpSpeed;
+    if (Input::GetKeyDown(KeyCode::Space) || Input::GetKeyDown(KeyCode::JoystickButton0))
+      fallSpeed_ = jumpSpeed;
   } else {
     fallSpeed_ -= kGravity * Time::deltaTime;
   }
@@ -118,7 +121,9 @@ void SandboxPlayer::Outline() {
   }
   Camera* cam = view.Get();
   RaycastHit hit;
-  if (!cam || !Physics::Raycast(cam->ScreenPointToRay({Screen::width * 0.5f, Screen::height * 0.5f, 0}), hit, reach))
+  if (!cam ||
+      !Physics::Raycast(cam->ScreenPointToRay({Screen::width * 0.5f, Screen::height * 0.5f, 0}),
+                        hit, reach))
     return;
   if (Rigidbody* body = hit.rigidbody())
     if (auto* r = body->GetComponent<MeshRenderer>()) targets.push_back({r, 1, false});
@@ -130,7 +135,8 @@ void SandboxPlayer::LateUpdate() {
   Camera* cam = view.Get();
   if (!body || !cam) return;
   const Transform* eye = cam->transform();
-  body->transform()->SetPosition(eye->position() + eye->forward() * kHoldDistance - Vec3::up * kHoldDrop);
+  body->transform()->SetPosition(eye->position() + eye->forward() * kHoldDistance -
+                                 Vec3::up * kHoldDrop);
   body->transform()->SetRotation(Quat::Euler(0, yaw_, 0));
 }
 

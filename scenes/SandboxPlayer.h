@@ -19,11 +19,11 @@ namespace hc::scenes {
 // box under it; the next tap throws the box along the view.
 class SandboxPlayer final : public MonoBehaviour {
  public:
-  float walkSpeed = 3.f;          // metres a second
+  float walkSpeed = 3.f;  // metres a second
   float lookDegreesPerPixel = 0.15f;
-  float jumpSpeed = 4.5f;         // metres a second upwards
-  float reach = 4.f;              // metres to a box that can be picked up
-  float throwSpeed = 9.f;         // metres a second
+  float jumpSpeed = 4.5f;  // metres a second upwards
+  float reach = 4.f;       // metres to a box that can be picked up
+  float throwSpeed = 9.f;  // metres a second
   // A finger lifted within this many pixels of where it came down, this soon, is a tap.
   float tapSlop = 12.f;
   float tapSeconds = 0.35f;

@@ -36,11 +36,15 @@ const Vector3 kPlatformCentre{-3.7f, 0.f, 3.7f};
 constexpr float kPlatformSize = 2.4f;
 const Vector3 kPlayerStart{0.f, 0.f, -3.f};
 
-MaterialPtr Paint(Color c, std::string name) { return std::make_shared<Material>(c, std::move(name)); }
+MaterialPtr Paint(Color c, std::string name) {
+  return std::make_shared<Material>(c, std::move(name));
+}
 
 // A static box: drawn and solid.
-GameObject* Block(std::string name, Vector3 centre, Vector3 size, MaterialPtr material, Transform* parent) {
-  GameObject* g = CreatePrimitive(PrimitiveType::Cube, std::move(name), parent, std::move(material));
+GameObject* Block(std::string name, Vector3 centre, Vector3 size, MaterialPtr material,
+                  Transform* parent) {
+  GameObject* g =
+      CreatePrimitive(PrimitiveType::Cube, std::move(name), parent, std::move(material));
   g->transform()->SetLocalPosition(centre);
   g->transform()->SetLocalScale(size);
   g->AddComponent<BoxCollider>();
@@ -52,7 +56,8 @@ void Ground(GameObject* g) { g->AddComponent<NavMeshSource>(); }
 
 void BuildRoom(Transform* root) {
   auto floor = Paint(Color::White(), "Floor");
-  floor->mainTexture = Texture2D::Checker("FloorChecker", {0.78f, 0.70f, 0.58f, 1}, {0.70f, 0.61f, 0.49f, 1});
+  floor->mainTexture =
+      Texture2D::Checker("FloorChecker", {0.78f, 0.70f, 0.58f, 1}, {0.70f, 0.61f, 0.49f, 1});
   floor->textureScale = {2, 2};
   Ground(Block("Floor", {0, -0.1f, 0}, {kRoom, 0.2f, kRoom}, floor, root));
   auto wall = Paint({0.86f, 0.84f, 0.78f, 1}, "Wall");
@@ -70,7 +75,8 @@ void BuildTable(Transform* root) {
   table.Add({"Top", PrimitiveType::Cube, {0, 0.76f, 0}, {0, 0, 0}, {1.6f, 0.08f, 0.9f}, wood});
   for (float x : {-0.72f, 0.72f})
     for (float z : {-0.37f, 0.37f})
-      table.Add({"Leg", PrimitiveType::Cube, {x, 0.36f, z}, {0, 0, 0}, {0.08f, 0.72f, 0.08f}, wood});
+      table.Add(
+          {"Leg", PrimitiveType::Cube, {x, 0.36f, z}, {0, 0, 0}, {0.08f, 0.72f, 0.08f}, wood});
   GameObject* g = table.Build(root);
   g->transform()->SetLocalPosition({2.5f, 0, 1.5f});
   Bounds b = table.LocalBounds();
@@ -80,27 +86,30 @@ void BuildTable(Transform* root) {
 
 void BuildPlatform(Transform* root) {
   auto stone = Paint({0.62f, 0.62f, 0.66f, 1}, "Stone");
-  Ground(Block("Platform", kPlatformCentre + Vector3(0, kPlatformTop * 0.5f, 0), {kPlatformSize, kPlatformTop, kPlatformSize},
-        stone, root));
+  Ground(Block("Platform", kPlatformCentre + Vector3(0, kPlatformTop * 0.5f, 0),
+               {kPlatformSize, kPlatformTop, kPlatformSize}, stone, root));
   const float front = kPlatformCentre.z - kPlatformSize * 0.5f;
   for (int i = 0; i < kSteps; ++i) {
     float top = kPlatformTop * static_cast<float>(i + 1) / static_cast<float>(kSteps + 1);
     float z = front - kStepDepth * static_cast<float>(kSteps - i) + kStepDepth * 0.5f;
-    Ground(Block("Step " + std::to_string(i + 1), {kPlatformCentre.x, top * 0.5f, z}, {1.2f, top, kStepDepth}, stone,
-                 root));
+    Ground(Block("Step " + std::to_string(i + 1), {kPlatformCentre.x, top * 0.5f, z},
+                 {1.2f, top, kStepDepth}, stone, root));
   }
 }
 
 // A screen on the far wall playing colour bars, and sparkles rising over the platform: the video
 // surface and the particle billboards in one view.
 void BuildShow(Transform* root) {
-  GameObject* tv = CreatePrimitive(PrimitiveType::Quad, "TV", root, Paint(Color::White(), "Screen"));
+  GameObject* tv =
+      CreatePrimitive(PrimitiveType::Quad, "TV", root, Paint(Color::White(), "Screen"));
   tv->transform()->SetLocalPosition({1.2f, 1.6f, kRoom * 0.5f - 0.01f});
   tv->transform()->SetLocalScale({1.6f, 0.9f, 1.f});
   tv->GetComponent<MeshRenderer>()->castShadows = false;
-  auto* video = tv->AddComponent<VideoPlayer>(VideoClip::Create("Colour bars", "ColorBars", 160, 90, 30.f, 300));
+  auto* video = tv->AddComponent<VideoPlayer>(
+      VideoClip::Create("Colour bars", "ColorBars", 160, 90, 30.f, 300));
   video->isLooping = true;
-  GameObject* frame = CreatePrimitive(PrimitiveType::Cube, "TV frame", root, Paint({0.1f, 0.1f, 0.12f, 1}, "Plastic"));
+  GameObject* frame = CreatePrimitive(PrimitiveType::Cube, "TV frame", root,
+                                      Paint({0.1f, 0.1f, 0.12f, 1}, "Plastic"));
   frame->transform()->SetLocalPosition({1.2f, 1.6f, kRoom * 0.5f + 0.03f});
   frame->transform()->SetLocalScale({1.72f, 1.02f, 0.06f});
 
@@ -124,10 +133,16 @@ void BuildShow(Transform* root) {
 }
 
 void BuildBoxes(Transform* root) {
-  const Color colours[] = {{0.86f, 0.22f, 0.16f, 1}, {0.20f, 0.55f, 0.85f, 1}, {0.95f, 0.75f, 0.15f, 1},
-                           {0.30f, 0.70f, 0.35f, 1}, {0.65f, 0.35f, 0.75f, 1}};
-  const Vector3 places[] = {{0.f, 0.18f, -1.3f}, {-1.2f, 0.18f, -0.6f}, {1.1f, 0.18f, -0.9f},
-                            {2.4f, 0.98f, 1.4f}, {-2.f, 0.18f, 1.f}};
+  const Color colours[] = {{0.86f, 0.22f, 0.16f, 1},
+                           {0.20f, 0.55f, 0.85f, 1},
+                           {0.95f, 0.75f, 0.15f, 1},
+                           {0.30f, 0.70f, 0.35f, 1},
+                           {0.65f, 0.35f, 0.75f, 1}};
+  const Vector3 places[] = {{0.f, 0.18f, -1.3f},
+                            {-1.2f, 0.18f, -0.6f},
+                            {1.1f, 0.18f, -0.9f},
+                            {2.4f, 0.98f, 1.4f},
+                            {-2.f, 0.18f, 1.f}};
   for (int i = 0; i < 5; ++i) {
     GameObject* g = CreatePrimitive(PrimitiveType::Cube, "Box " + std::to_string(i + 1), root,
                                     Paint(colours[i], "Box"));
@@ -139,7 +154,8 @@ void BuildBoxes(Transform* root) {
 }
 
 SandboxPlayer* BuildPlayer(Transform* root) {
-  GameObject* g = CreatePrimitive(PrimitiveType::Capsule, "Player", root, Paint({0.9f, 0.9f, 0.95f, 1}, "Player"));
+  GameObject* g = CreatePrimitive(PrimitiveType::Capsule, "Player", root,
+                                  Paint({0.9f, 0.9f, 0.95f, 1}, "Player"));
   g->tag = "Player";
   g->transform()->SetLocalPosition(kPlayerStart + Vector3(0, 0.8f, 0));
   g->transform()->SetLocalScale({0.6f, 0.8f, 0.6f});  // the capsule mesh is 2 m high, 1 m across
@@ -161,7 +177,8 @@ SandboxPlayer* BuildPlayer(Transform* root) {
 }
 
 void BuildWalker(Transform* root) {
-  GameObject* g = CreatePrimitive(PrimitiveType::Capsule, "Walker", root, Paint({0.85f, 0.35f, 0.45f, 1}, "Walker"));
+  GameObject* g = CreatePrimitive(PrimitiveType::Capsule, "Walker", root,
+                                  Paint({0.85f, 0.35f, 0.45f, 1}, "Walker"));
   g->transform()->SetLocalScale({0.5f, 0.6f, 0.5f});
   g->transform()->SetLocalPosition({2.f, 0.6f, -1.5f});
   auto* agent = g->AddComponent<NavMeshAgent>();
@@ -174,7 +191,8 @@ void BuildWalker(Transform* root) {
 }
 
 // Pinned to an anchor point of its parent, `size` large, its pivot at the same point.
-RectTransform* Pinned(std::string name, RectTransform* parent, Vector2 anchor, Vector2 offset, Vector2 size) {
+RectTransform* Pinned(std::string name, RectTransform* parent, Vector2 anchor, Vector2 offset,
+                      Vector2 size) {
   RectTransform* rt = RectTransform::Create(std::move(name), parent);
   rt->SetAnchors(anchor, anchor);
   rt->SetPivot(anchor);
@@ -196,7 +214,8 @@ Text* Label(RectTransform* parent, int size, TextAnchor alignment) {
 
 void BuildHud(Transform* root) {
   UiSystem& ui = UiSystem::Get();
-  if (ui.sprites().sprites().empty()) ui.sprites().Load(AssetDirectory::Get() / "sprites" / "sprites.json");
+  if (ui.sprites().sprites().empty())
+    ui.sprites().Load(AssetDirectory::Get() / "sprites" / "sprites.json");
   RectTransform* canvasRect = RectTransform::Create("HUD", root);
   Canvas* canvas = canvasRect->gameObject()->AddComponent<Canvas>();
   canvas->referenceResolution = {1920, 1080};
@@ -285,6 +304,8 @@ void BuildSandbox(Scene&) {
   source->playOnAwake = true;
 }
 
-void RegisterSandboxScene() { SceneManager::RegisterScene(kSandboxSceneName, kSandboxBuildIndex, &BuildSandbox); }
+void RegisterSandboxScene() {
+  SceneManager::RegisterScene(kSandboxSceneName, kSandboxBuildIndex, &BuildSandbox);
+}
 
 }  // namespace hc::scenes

@@ -12,5 +12,6 @@ if [ "${1:-}" = "--sanitize" ]; then
   extra=(-DHOUSECAT_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DHOUSECAT_BENCH=OFF)
 fi
 jobs="${HOUSECAT_JOBS:-$(nproc)}"
-cmake -S "$root" -B "$dir" -G Ninja "${extra[@]}" >/dev/null
+# HOUSECAT_WERROR=ON (as CI sets it) makes warnings on our code errors.
+cmake -S "$root" -B "$dir" -G Ninja -DHOUSECAT_WERROR="${HOUSECAT_WERROR:-OFF}" "${extra[@]}" >/dev/null
 cmake --build "$dir" -j "$jobs"

@@ -9,8 +9,9 @@ namespace hc::gl {
 namespace {
 
 std::string Header() {
-  return epoxy_is_desktop_gl() ? "#version 330 core\n"
-                               : "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n";
+  return epoxy_is_desktop_gl()
+             ? "#version 330 core\n"
+             : "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n";
 }
 
 // The compiler's or linker's log of a shader or program.
@@ -31,7 +32,8 @@ GLuint Compile(GLenum type, std::string_view source, std::string& error) {
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
   if (!ok) {
-    error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + InfoLog(s, false);
+    error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+            " shader: " + InfoLog(s, false);
     glDeleteShader(s);
     return 0;
   }

@@ -17,7 +17,8 @@ class Program {
   Program& operator=(const Program&) = delete;
 
   // False with the compiler's log in `error`.
-  bool Build(std::string_view name, std::string_view vertex, std::string_view fragment, std::string& error);
+  bool Build(std::string_view name, std::string_view vertex, std::string_view fragment,
+             std::string& error);
   GLuint id() const { return id_; }
   GLint Uniform(const char* name) const { return glGetUniformLocation(id_, name); }
   void Use() const { glUseProgram(id_); }

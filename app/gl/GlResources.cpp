@@ -30,7 +30,8 @@ GLuint MakeTexture(int w, int h, const uint8_t* rgba, bool point, bool clamp) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                  point ? GL_NEAREST_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
   GLint wrap = clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -90,18 +91,22 @@ const Resources::GpuMesh& Resources::MeshFor(const Mesh& mesh) {
   glBindVertexArray(g.vao);
   glGenBuffers(1, &g.vbo);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+               GL_STATIC_DRAW);
   const GLsizei stride = 8 * sizeof(float);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(3 * sizeof(float)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(6 * sizeof(float)));
   glGenBuffers(1, &g.ibo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
-               mesh.indices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(),
+               GL_STATIC_DRAW);
   g.indexCount = static_cast<GLsizei>(mesh.indices.size());
   glBindVertexArray(0);
   return g;
@@ -111,8 +116,9 @@ GLuint Resources::TextureFor(const Texture2D& t) {
   auto [it, added] = textures_.try_emplace(t.id());
   it->second.lastUsed = frame_;
   if (added)
-    it->second.id = MakeTexture(t.width(), t.height(), t.pixels().data(), t.filter() == Texture2D::Filter::Point,
-                                t.wrap() == Texture2D::Wrap::Clamp);
+    it->second.id =
+        MakeTexture(t.width(), t.height(), t.pixels().data(),
+                    t.filter() == Texture2D::Filter::Point, t.wrap() == Texture2D::Wrap::Clamp);
   return it->second.id;
 }
 
@@ -128,7 +134,8 @@ GLuint Resources::TextureFor(VideoPlayer& player) {
   std::vector<uint8_t> flipped(picture->rgba.size());
   const size_t row = static_cast<size_t>(picture->width) * 4;
   for (int y = 0; y < picture->height; ++y)
-    std::memcpy(&flipped[static_cast<size_t>(picture->height - 1 - y) * row], &picture->rgba[static_cast<size_t>(y) * row], row);
+    std::memcpy(&flipped[static_cast<size_t>(picture->height - 1 - y) * row],
+                &picture->rgba[static_cast<size_t>(y) * row], row);
   if (g.id) glDeleteTextures(1, &g.id);
   g.id = MakeTexture(picture->width, picture->height, flipped.data(), false, true);
   g.version = player.frameVersion();

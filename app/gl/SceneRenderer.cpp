@@ -1,8 +1,8 @@
 #include "app/gl/SceneRenderer.h"
 
-#include <glm/gtc/type_ptr.hpp>
 #include <cmath>
 #include <cstring>
+#include <glm/gtc/type_ptr.hpp>
 #include <string>
 
 #include "app/gl/SceneShaders.h"
@@ -24,12 +24,15 @@ void SetInstanceAttributes(GLuint instanceVbo, size_t first) {
   for (int i = 0; i < 6; ++i) {
     GLuint loc = static_cast<GLuint>(3 + i);
     glEnableVertexAttribArray(loc);
-    glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + i * 4 * sizeof(float)));
+    glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + i * 4 * sizeof(float)));
     glVertexAttribDivisor(loc, 1);
   }
 }
 
-void Matrix(GLint location, const Matrix4x4& m) { glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(m)); }
+void Matrix(GLint location, const Matrix4x4& m) {
+  glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(m));
+}
 
 }  // namespace
 
@@ -51,7 +54,8 @@ bool SceneRenderer::Init(std::string& error) {
   const std::string instanced = kInstanceInputs;
   if (!lit_.Build("lit", instanced + kLitVertex, kLitFragment, error)) return false;
   if (!depth_.Build("depth", instanced + kFlatVertex, kDepthFragment, error)) return false;
-  if (!outlineBuffer_.Build("outline buffer", instanced + kFlatVertex, kFlatFragment, error)) return false;
+  if (!outlineBuffer_.Build("outline buffer", instanced + kFlatVertex, kFlatFragment, error))
+    return false;
   if (!particles_.Build("particles", kParticleVertex, kParticleFragment, error)) return false;
   if (!outlineComposite_.Build("outline", kFullScreenVertex, kOutlineFragment, error)) return false;
 
@@ -60,8 +64,8 @@ bool SceneRenderer::Init(std::string& error) {
   // The sun's depth, compared in the shader's lookups.
   glGenTextures(1, &shadowDepth_);
   glBindTexture(GL_TEXTURE_2D, shadowDepth_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
-               GL_UNSIGNED_INT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+               GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -126,8 +130,8 @@ void SceneRenderer::Prepare(const std::vector<DrawItem>& items, std::vector<Batc
     instances_.push_back(in);
   }
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(),
-               GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
+               instances_.data(), GL_STREAM_DRAW);
 }
 
 void SceneRenderer::DrawBatches(const std::vector<Batch>& batches, bool textured) {
@@ -140,7 +144,8 @@ void SceneRenderer::DrawBatches(const std::vector<Batch>& batches, bool textured
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, b.texture);
     }
-    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(b.count));
     ++stats_.drawCalls;
     stats_.instances += static_cast<int>(b.count);
   }
@@ -193,7 +198,9 @@ void SceneRenderer::Draw(const RenderFrame& f) {
   glUniform3f(lit_.Uniform("uLightColor"), f.sun.color.r * k, f.sun.color.g * k, f.sun.color.b * k);
   glUniform3f(lit_.Uniform("uAmbient"), f.ambient.r, f.ambient.g, f.ambient.b);
   glUniform1f(lit_.Uniform("uShadowStrength"), f.sun.shadowStrength);
-  glUniform1i(lit_.Uniform("uShadowTaps"), !shadows ? 0 : f.sun.shadows == Light::Shadows::Hard ? 1 : 9);
+  glUniform1i(lit_.Uniform("uShadowTaps"), !shadows                                ? 0
+                                           : f.sun.shadows == Light::Shadows::Hard ? 1
+                                                                                   : 9);
   glUniform1f(lit_.Uniform("uShadowTexel"), 1.f / kShadowMapSize);
   glUniform1i(lit_.Uniform("uTexture"), 0);
   glUniform1i(lit_.Uniform("uShadowMap"), 1);
@@ -232,8 +239,11 @@ void SceneRenderer::ParticlePass(const RenderFrame& f) {
     for (const ParticleSystem::Particle& p : ps->particles()) {
       Vector3 w = ps->WorldPosition(p);
       float age = p.normalizedAge();
-      float fade = age <= kParticleFadeFrom ? 1.f : std::max(0.f, 1.f - (age - kParticleFadeFrom) / (1.f - kParticleFadeFrom));
-      data.insert(data.end(), {w.x, w.y, w.z, p.size, p.color.r, p.color.g, p.color.b, p.color.a * fade});
+      float fade = age <= kParticleFadeFrom
+                       ? 1.f
+                       : std::max(0.f, 1.f - (age - kParticleFadeFrom) / (1.f - kParticleFadeFrom));
+      data.insert(data.end(),
+                  {w.x, w.y, w.z, p.size, p.color.r, p.color.g, p.color.b, p.color.a * fade});
     }
   }
   if (data.empty()) return;
@@ -244,7 +254,8 @@ void SceneRenderer::ParticlePass(const RenderFrame& f) {
   glUniform3f(particles_.Uniform("uUp"), f.view[0][1], f.view[1][1], f.view[2][1]);
   glBindVertexArray(particleVao_);
   glBindBuffer(GL_ARRAY_BUFFER, particleInstances_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+               GL_STREAM_DRAW);
   glDisable(GL_CULL_FACE);
   glDrawArraysInstanced(GL_TRIANGLE_FAN, 0, 4, static_cast<GLsizei>(data.size() / 8));
   ++stats_.drawCalls;
@@ -312,7 +323,8 @@ void SceneRenderer::OutlinePass(const RenderFrame& f) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   outlineComposite_.Use();
   float px = s.PixelThickness(f.height);
-  glUniform2f(outlineComposite_.Uniform("uStep"), px / static_cast<float>(f.width), px / static_cast<float>(f.height));
+  glUniform2f(outlineComposite_.Uniform("uStep"), px / static_cast<float>(f.width),
+              px / static_cast<float>(f.height));
   float colors[12];
   for (int i = 0; i < 3; ++i) {
     colors[i * 4 + 0] = s.lineColors[i].r;
@@ -323,7 +335,8 @@ void SceneRenderer::OutlinePass(const RenderFrame& f) {
   glUniform4fv(outlineComposite_.Uniform("uLineColor"), 3, colors);
   glUniform1f(outlineComposite_.Uniform("uIntensity"), Mathf::Clamp01(s.lineIntensity));
   glUniform1f(outlineComposite_.Uniform("uFillAmount"), Mathf::Clamp01(s.fillAmount));
-  glUniform4f(outlineComposite_.Uniform("uFillColor"), s.fillColor.r, s.fillColor.g, s.fillColor.b, s.fillColor.a);
+  glUniform4f(outlineComposite_.Uniform("uFillColor"), s.fillColor.r, s.fillColor.g, s.fillColor.b,
+              s.fillColor.a);
   glUniform1i(outlineComposite_.Uniform("uUseFillColor"), s.useFillColor ? 1 : 0);
   glUniform1i(outlineComposite_.Uniform("uCorners"), s.cornerOutlines ? 1 : 0);
   glUniform1i(outlineComposite_.Uniform("uBetweenColors"), s.addLinesBetweenColors ? 1 : 0);

@@ -61,15 +61,19 @@ bool UiRenderer::Init(std::string& error) {
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(2 * sizeof(float)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(4 * sizeof(float)));
   glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(8 * sizeof(float)));
   glBindVertexArray(0);
   glGenTextures(1, &atlasTexture_);
   glBindTexture(GL_TEXTURE_2D, atlasTexture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas_.size(), atlas_.size(), 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas_.size(), atlas_.size(), 0, GL_RED, GL_UNSIGNED_BYTE,
+               nullptr);
   // Glyphs sit on whole pixels at their own size: sampled as they are.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -83,7 +87,8 @@ const Texture2D* UiRenderer::SpriteTexture(const std::string& name, Vector4& bor
   if (!s) return nullptr;
   border = s->border;
   auto it = sprites_.find(name);
-  if (it == sprites_.end()) it = sprites_.emplace(name, Texture2D::Load(s->file)).first;  // null stays: logged once
+  if (it == sprites_.end())
+    it = sprites_.emplace(name, Texture2D::Load(s->file)).first;  // null stays: logged once
   return it->second.get();
 }
 
@@ -97,14 +102,16 @@ void UiRenderer::Flush() {
   if (vertices_.empty()) return;
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, current_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-               GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+               vertices_.data(), GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
   vertices_.clear();
 }
 
 void UiRenderer::Quad(const Vector2 (&p)[4], const Vector2 (&uv)[4], Color c, float mode) {
-  auto v = [&](int i) { return Vertex{p[i].x, p[i].y, uv[i].x, uv[i].y, c.r, c.g, c.b, c.a, mode}; };
+  auto v = [&](int i) {
+    return Vertex{p[i].x, p[i].y, uv[i].x, uv[i].y, c.r, c.g, c.b, c.a, mode};
+  };
   vertices_.insert(vertices_.end(), {v(0), v(1), v(2), v(0), v(2), v(3)});
 }
 
@@ -131,21 +138,24 @@ void UiRenderer::AddImage(const Image& image, const Frame& fr, Color color) {
 
   const float fill = image.fill();
   if (fill <= 0.f) return;
-  if (image.type == Image::Type::Filled && image.fillMethod == Image::FillMethod::Radial360 && fill < 1.f) {
+  if (image.type == Image::Type::Filled && image.fillMethod == Image::FillMethod::Radial360 &&
+      fill < 1.f) {
     // A pie from the centre, starting at the origin's side, swept clockwise or not; the rectangle's
     // corners are visited so that its edges stay straight.
     const float startAngle[] = {180.f, 90.f, 0.f, 270.f};  // bottom, right, top, left; 0 = up
     float start = startAngle[std::clamp(image.fillOrigin, 0, 3)];
     float sweep = 360.f * fill * (image.fillClockwise ? 1.f : -1.f);
     std::vector<float> angles;
-    for (int i = 0; i <= kRadialSegments; ++i) angles.push_back(start + sweep * static_cast<float>(i) / kRadialSegments);
+    for (int i = 0; i <= kRadialSegments; ++i)
+      angles.push_back(start + sweep * static_cast<float>(i) / kRadialSegments);
     for (float corner : {45.f, 135.f, 225.f, 315.f}) {
       for (float k = -720.f; k <= 720.f; k += 360.f) {
         float a = corner + k;
         if ((a - start) * sweep > 0 && std::fabs(a - start) < std::fabs(sweep)) angles.push_back(a);
       }
     }
-    std::sort(angles.begin(), angles.end(), [&](float a, float b) { return (a - start) * sweep < (b - start) * sweep; });
+    std::sort(angles.begin(), angles.end(),
+              [&](float a, float b) { return (a - start) * sweep < (b - start) * sweep; });
     auto edge = [&](float degrees) {
       float r = degrees * Mathf::Deg2Rad;
       Vector2 d{std::sin(r), std::cos(r)};
@@ -156,8 +166,8 @@ void UiRenderer::AddImage(const Image& image, const Frame& fr, Color color) {
     for (size_t i = 0; i + 1 < angles.size(); ++i) {
       Vector2 a = edge(angles[i]), b = edge(angles[i + 1]);
       for (Vector2 q : {c, a, b})
-        vertices_.push_back({rectPoint(q.x, q.y).x, rectPoint(q.x, q.y).y, q.x, q.y, color.r, color.g, color.b,
-                             color.a, 0.f});
+        vertices_.push_back({rectPoint(q.x, q.y).x, rectPoint(q.x, q.y).y, q.x, q.y, color.r,
+                             color.g, color.b, color.a, 0.f});
     }
     return;
   }
@@ -170,25 +180,29 @@ void UiRenderer::AddImage(const Image& image, const Frame& fr, Color color) {
       (fromEnd ? fv0 : fv1) = fromEnd ? 1 - fill : fill;
   }
 
-  const bool sliced = tex && image.type == Image::Type::Simple && border != Vector4(0) && sizePx.x > 0 && sizePx.y > 0;
+  const bool sliced = tex && image.type == Image::Type::Simple && border != Vector4(0) &&
+                      sizePx.x > 0 && sizePx.y > 0;
   if (!sliced) {
-    Vector2 p[4] = {rectPoint(fu0, fv0), rectPoint(fu0, fv1), rectPoint(fu1, fv1), rectPoint(fu1, fv0)};
+    Vector2 p[4] = {rectPoint(fu0, fv0), rectPoint(fu0, fv1), rectPoint(fu1, fv1),
+                    rectPoint(fu1, fv0)};
     Vector2 uv[4] = {{fu0, fv0}, {fu0, fv1}, {fu1, fv1}, {fu1, fv0}};
     Quad(p, uv, color, 0.f);
     return;
   }
   // Nine slices: the borders keep their pixel size (shrunk only when the rectangle is smaller).
   const float tw = static_cast<float>(tex->width()), th = static_cast<float>(tex->height());
-  float scale = std::min({1.f, sizePx.x / std::max(border.x + border.z, 1.f), sizePx.y / std::max(border.y + border.w, 1.f)});
+  float scale = std::min({1.f, sizePx.x / std::max(border.x + border.z, 1.f),
+                          sizePx.y / std::max(border.y + border.w, 1.f)});
   const float xs[4] = {0, border.x * scale / sizePx.x, 1 - border.z * scale / sizePx.x, 1};
   const float ys[4] = {0, border.y * scale / sizePx.y, 1 - border.w * scale / sizePx.y, 1};
   const float us[4] = {0, border.x / tw, 1 - border.z / tw, 1};
   const float vs[4] = {0, border.y / th, 1 - border.w / th, 1};
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i) {
-      Vector2 p[4] = {rectPoint(xs[i], ys[j]), rectPoint(xs[i], ys[j + 1]), rectPoint(xs[i + 1], ys[j + 1]),
-                      rectPoint(xs[i + 1], ys[j])};
-      Vector2 uv[4] = {{us[i], vs[j]}, {us[i], vs[j + 1]}, {us[i + 1], vs[j + 1]}, {us[i + 1], vs[j]}};
+      Vector2 p[4] = {rectPoint(xs[i], ys[j]), rectPoint(xs[i], ys[j + 1]),
+                      rectPoint(xs[i + 1], ys[j + 1]), rectPoint(xs[i + 1], ys[j])};
+      Vector2 uv[4] = {
+          {us[i], vs[j]}, {us[i], vs[j + 1]}, {us[i + 1], vs[j + 1]}, {us[i + 1], vs[j]}};
       Quad(p, uv, color, 0.f);
     }
 }
@@ -212,7 +226,8 @@ void UiRenderer::AddText(const Text& text, const UiDrawItem& item, const Frame& 
   block.rect = {0, 0, widthPx, heightPx};
   glyphs_.clear();
   if (!BuildGlyphQuads(fonts_, atlas_, block, glyphs_)) {
-    if (!warnedFull_) Log::Info("Glyph atlas full: starting it over (some text may flicker for a frame)");
+    if (!warnedFull_)
+      Log::Info("Glyph atlas full: starting it over (some text may flicker for a frame)");
     warnedFull_ = true;
     Flush();
     atlas_.Clear();
@@ -230,8 +245,12 @@ void UiRenderer::AddText(const Text& text, const UiDrawItem& item, const Frame& 
   Use(atlasTexture_);
   for (const GlyphQuad& q : glyphs_) {
     auto at = [&](float x, float y) { return fr.At(x / widthPx, y / heightPx); };
-    Vector2 p[4] = {at(q.min.x, q.min.y), at(q.min.x, q.max.y), at(q.max.x, q.max.y), at(q.max.x, q.min.y)};
-    Vector2 uv[4] = {{q.uvMin.x, q.uvMin.y}, {q.uvMin.x, q.uvMax.y}, {q.uvMax.x, q.uvMax.y}, {q.uvMax.x, q.uvMin.y}};
+    Vector2 p[4] = {at(q.min.x, q.min.y), at(q.min.x, q.max.y), at(q.max.x, q.max.y),
+                    at(q.max.x, q.min.y)};
+    Vector2 uv[4] = {{q.uvMin.x, q.uvMin.y},
+                     {q.uvMin.x, q.uvMax.y},
+                     {q.uvMax.x, q.uvMax.y},
+                     {q.uvMax.x, q.uvMin.y}};
     Quad(p, uv, item.color, 1.f);
   }
 }

@@ -19,7 +19,8 @@ constexpr const char* kNotoSans = "NotoSans";
 constexpr size_t kShapeCacheLines = 2048;
 
 bool FollowsPrevious(char32_t c) {
-  return IsCombiningMark(c) || c == 0x200D || c == 0x200C || (c >= 0xFE00 && c <= 0xFE0F) || c == ' ';
+  return IsCombiningMark(c) || c == 0x200D || c == 0x200C || (c >= 0xFE00 && c <= 0xFE0F) ||
+         c == ' ';
 }
 
 }  // namespace
@@ -29,7 +30,8 @@ std::unique_ptr<FontLibrary> FontLibrary::LoadDefault(std::string& error) {
   const std::filesystem::path cjk = "/usr/share/fonts/opentype/noto";
   auto lib = std::make_unique<FontLibrary>();
   if (!lib->AddFace(kNotoSans, FontStyle::Normal, noto / "NotoSans-Regular.ttf", 0)) {
-    error = "cannot open " + (noto / "NotoSans-Regular.ttf").string() + " (Debian package fonts-noto-core)";
+    error = "cannot open " + (noto / "NotoSans-Regular.ttf").string() +
+            " (Debian package fonts-noto-core)";
     return nullptr;
   }
   lib->AddFace(kNotoSans, FontStyle::Bold, noto / "NotoSans-Bold.ttf", 0);
@@ -50,15 +52,18 @@ void FontLibrary::LoadAliases(const std::filesystem::path& file) {
   std::ifstream in(file);
   nlohmann::json doc = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
   if (!doc.is_object() || !doc.contains("fonts") || !doc["fonts"].is_array()) {
-    Log::Warning("fonts list '", file.string(), "' cannot be read as {\"fonts\": [...]}; text uses family names only");
+    Log::Warning("fonts list '", file.string(),
+                 "' cannot be read as {\"fonts\": [...]}; text uses family names only");
     return;
   }
   int index = 0;
   for (const auto& f : doc["fonts"]) {
-    if (f.is_object() && f.contains("name") && f["name"].is_string() && f.contains("family") && f["family"].is_string())
+    if (f.is_object() && f.contains("name") && f["name"].is_string() && f.contains("family") &&
+        f["family"].is_string())
       AddAlias(f["name"].get<std::string>(), f["family"].get<std::string>());
     else
-      Log::Warning("fonts list '", file.string(), "': fonts[", index, "] needs a \"name\" and a \"family\"; skipped");
+      Log::Warning("fonts list '", file.string(), "': fonts[", index,
+                   "] needs a \"name\" and a \"family\"; skipped");
     ++index;
   }
 }
@@ -77,16 +82,19 @@ FontLibrary::~FontLibrary() {
   FT_Done_FreeType(ft_);
 }
 
-bool FontLibrary::AddFace(std::string family, FontStyle style, const std::filesystem::path& file, int index) {
+bool FontLibrary::AddFace(std::string family, FontStyle style, const std::filesystem::path& file,
+                          int index) {
   FT_Face ft = nullptr;
   if (!ft_ || FT_New_Face(ft_, file.string().c_str(), index, &ft) != 0) {
-    Log::Warning("Font '", file.string(), "' face ", index, " cannot be opened; ", family, " goes without it");
+    Log::Warning("Font '", file.string(), "' face ", index, " cannot be opened; ", family,
+                 " goes without it");
     return false;
   }
   hb_blob_t* blob = hb_blob_create_from_file_or_fail(file.string().c_str());
   if (!blob) {
     FT_Done_Face(ft);
-    Log::Warning("Font '", file.string(), "' cannot be read for shaping; ", family, " goes without it");
+    Log::Warning("Font '", file.string(), "' cannot be read for shaping; ", family,
+                 " goes without it");
     return false;
   }
   hb_face_t* hbFace = hb_face_create(blob, static_cast<unsigned>(index));
@@ -132,15 +140,17 @@ std::vector<int> FontLibrary::Chain(std::string_view requested, FontStyle style)
   add(family, FontStyle::Normal);
   add(kNotoSans, style);
   add(kNotoSans, FontStyle::Normal);
-  for (const char* region : {"NotoSansCJK-SC", "NotoSansCJK-JP", "NotoSansCJK-KR", "NotoSansCJK-TC"}) {
+  for (const char* region :
+       {"NotoSansCJK-SC", "NotoSansCJK-JP", "NotoSansCJK-KR", "NotoSansCJK-TC"}) {
     if (bold) add(region, FontStyle::Bold);
     add(region, FontStyle::Normal);
   }
   return chain;
 }
 
-const std::vector<FontLibrary::Glyph>& FontLibrary::Shape(std::string_view text, std::string_view family,
-                                                         FontStyle style) {
+const std::vector<FontLibrary::Glyph>& FontLibrary::Shape(std::string_view text,
+                                                          std::string_view family,
+                                                          FontStyle style) {
   auto key = std::make_tuple(std::string(text), std::string(family), static_cast<int>(style));
   if (auto it = cache_.find(key); it != cache_.end()) return it->second;
   if (cache_.size() >= kShapeCacheLines) cache_.clear();
@@ -178,8 +188,8 @@ const std::vector<FontLibrary::Glyph>& FontLibrary::Shape(std::string_view text,
   for (const Run& run : runs) {
     const Face& f = faces_[static_cast<size_t>(run.face)];
     hb_buffer_clear_contents(buffer_);
-    hb_buffer_add_utf8(buffer_, text.data(), static_cast<int>(text.size()), static_cast<unsigned>(run.begin),
-                       static_cast<int>(run.end - run.begin));
+    hb_buffer_add_utf8(buffer_, text.data(), static_cast<int>(text.size()),
+                       static_cast<unsigned>(run.begin), static_cast<int>(run.end - run.begin));
     hb_buffer_guess_segment_properties(buffer_);
     hb_shape(f.hb, buffer_, nullptr, 0);
     unsigned n = 0;
@@ -188,8 +198,8 @@ const std::vector<FontLibrary::Glyph>& FontLibrary::Shape(std::string_view text,
     const float upem = static_cast<float>(f.ft->units_per_EM > 0 ? f.ft->units_per_EM : 1000);
     for (unsigned i = 0; i < n; ++i) {
       out.push_back({run.face, info[i].codepoint, static_cast<float>(place[i].x_advance) / upem,
-                     static_cast<float>(place[i].x_offset) / upem, static_cast<float>(place[i].y_offset) / upem,
-                     info[i].cluster});
+                     static_cast<float>(place[i].x_offset) / upem,
+                     static_cast<float>(place[i].y_offset) / upem, info[i].cluster});
     }
   }
   return out;

@@ -34,9 +34,9 @@ class FontLibrary {
     int index;
     FT_Face ft = nullptr;
     hb_font_t* hb = nullptr;
-    float ascender = 0.9f;   // em, above the baseline
-    float descender = 0.25f; // em, below the baseline (positive)
-    float lineGap = 0.f;     // em
+    float ascender = 0.9f;    // em, above the baseline
+    float descender = 0.25f;  // em, below the baseline (positive)
+    float lineGap = 0.f;      // em
   };
   // One glyph of shaped text, in ems of the font size; `cluster` is the byte offset of the
   // character it came from. Glyph 0 is the face's missing-glyph box.
@@ -54,7 +54,9 @@ class FontLibrary {
   static std::unique_ptr<FontLibrary> LoadDefault(std::string& error);
   // Reads {"fonts": [{"name": ..., "family": ...}, ...]}; a bad file is logged and adds nothing.
   void LoadAliases(const std::filesystem::path& file);
-  void AddAlias(std::string name, std::string family) { aliases_[std::move(name)] = std::move(family); }
+  void AddAlias(std::string name, std::string family) {
+    aliases_[std::move(name)] = std::move(family);
+  }
 
   FontLibrary();
   ~FontLibrary();

@@ -10,14 +10,14 @@ constexpr size_t kLayoutCacheEntries = 1024;
 }  // namespace
 
 TextLayout FontTextMeasurer::Layout(std::string_view text, const TextSettings& s) const {
-  auto key = std::make_tuple(std::string(text), std::string(s.fontFamily), static_cast<int>(s.style), s.fontSize,
-                             s.lineSpacing, s.wrapWidth);
+  auto key = std::make_tuple(std::string(text), std::string(s.fontFamily),
+                             static_cast<int>(s.style), s.fontSize, s.lineSpacing, s.wrapWidth);
   if (auto it = cache_.find(key); it != cache_.end()) return it->second;
 
   const float size = std::max(s.fontSize, 0.f);
   const FontLibrary::Face& primary = fonts_.face(fonts_.PrimaryFace(s.fontFamily, s.style));
-  const float lineHeight =
-      size * (primary.ascender + primary.descender + primary.lineGap) * std::max(s.lineSpacing, 0.f);
+  const float lineHeight = size * (primary.ascender + primary.descender + primary.lineGap) *
+                           std::max(s.lineSpacing, 0.f);
 
   // Advances per character, each paragraph shaped whole; a cluster's advance goes to its first
   // character. The breaking itself is the UI's, so real and approximate fonts break alike.

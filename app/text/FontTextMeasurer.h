@@ -21,7 +21,8 @@ class FontTextMeasurer final : public TextMeasurer {
  private:
   FontLibrary& fonts_;
   // Layouts asked for again and again (every text, every frame) come from here.
-  mutable std::map<std::tuple<std::string, std::string, int, float, float, float>, TextLayout> cache_;
+  mutable std::map<std::tuple<std::string, std::string, int, float, float, float>, TextLayout>
+      cache_;
 };
 
 }  // namespace hc

@@ -16,7 +16,7 @@ class GlyphAtlas {
  public:
   struct Entry {
     int x = 0, y = 0, width = 0, height = 0;  // in the atlas, rows counted from the top
-    int left = 0, top = 0;                    // bitmap offset from the pen, pixels (top: above the baseline)
+    int left = 0, top = 0;  // bitmap offset from the pen, pixels (top: above the baseline)
   };
 
   explicit GlyphAtlas(int size = 2048);
@@ -61,6 +61,7 @@ struct TextBlock {
 
 // Appends a quad per visible glyph; returns false when the atlas filled up on the way (clear it
 // and build again).
-bool BuildGlyphQuads(FontLibrary& fonts, GlyphAtlas& atlas, const TextBlock& block, std::vector<GlyphQuad>& out);
+bool BuildGlyphQuads(FontLibrary& fonts, GlyphAtlas& atlas, const TextBlock& block,
+                     std::vector<GlyphQuad>& out);
 
 }  // namespace hc

@@ -156,13 +156,20 @@ void Engine::Frame(double realDelta) {
   ++st.phaseStamp;
   st.ResumeWhere([&](const RoutineState& r) {
     switch (r.kind) {
-      case WaitKind::NextFrame: return r.frame < Time::frameCount;
-      case WaitKind::Seconds: return r.frame < Time::frameCount && st.time + kTimeEpsilon >= r.until;
-      case WaitKind::Realtime: return r.frame < Time::frameCount && st.unscaledTime + kTimeEpsilon >= r.until;
-      case WaitKind::Until: return r.frame < Time::frameCount && r.predicate && r.predicate();
-      case WaitKind::While: return r.frame < Time::frameCount && !(r.predicate && r.predicate());
-      case WaitKind::Routine: return !Coroutine{r.other}.IsRunning();
-      default: return false;
+      case WaitKind::NextFrame:
+        return r.frame < Time::frameCount;
+      case WaitKind::Seconds:
+        return r.frame < Time::frameCount && st.time + kTimeEpsilon >= r.until;
+      case WaitKind::Realtime:
+        return r.frame < Time::frameCount && st.unscaledTime + kTimeEpsilon >= r.until;
+      case WaitKind::Until:
+        return r.frame < Time::frameCount && r.predicate && r.predicate();
+      case WaitKind::While:
+        return r.frame < Time::frameCount && !(r.predicate && r.predicate());
+      case WaitKind::Routine:
+        return !Coroutine{r.other}.IsRunning();
+      default:
+        return false;
     }
   });
 

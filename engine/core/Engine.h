@@ -17,7 +17,8 @@ class EngineSystem {
   virtual ~EngineSystem() = default;
   // At the start of each frame, after the clocks and input: work queued from other threads.
   virtual void BeginFrame() {}
-  // After the FixedUpdate of every behaviour, once per fixed step: step the world, dispatch contacts.
+  // After the FixedUpdate of every behaviour, once per fixed step: step the world, dispatch
+  // contacts.
   virtual void FixedStep(float /*fixedDeltaTime*/) {}
   // After Update and the routine resumptions: tweens and animators.
   virtual void Animate(float /*deltaTime*/, float /*unscaledDeltaTime*/) {}

@@ -20,9 +20,9 @@ struct RoutineState {
   std::coroutine_handle<> leaf;  // the innermost frame, which the next resume continues
   WaitKind kind = WaitKind::None;
   double until = 0;
-  int frame = 0;           // frame of the suspension
-  int64_t fixedStep = 0;   // fixed step count at the suspension
-  uint64_t phaseStamp = 0; // phase counter at the suspension
+  int frame = 0;            // frame of the suspension
+  int64_t fixedStep = 0;    // fixed step count at the suspension
+  uint64_t phaseStamp = 0;  // phase counter at the suspension
   std::function<bool()> predicate;
   uint64_t other = 0;
   bool running = false;

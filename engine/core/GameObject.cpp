@@ -101,7 +101,8 @@ void GameObject::ForEachInSubtree(bool includeInactive,
     stack.pop_back();
     if (!includeInactive && !g->activeInHierarchy_) continue;
     if (!fn(*g)) return;
-    for (auto it = g->children_.rbegin(); it != g->children_.rend(); ++it) stack.push_back(it->get());
+    for (auto it = g->children_.rbegin(); it != g->children_.rend(); ++it)
+      stack.push_back(it->get());
   }
 }
 

@@ -2,9 +2,9 @@
 
 #include <functional>
 #include <memory>
-#include <typeinfo>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -63,7 +63,8 @@ class GameObject final : public Object {
   bool isDestroying() const { return destroying_; }
   // Depth first, this object first; fn returns false to stop. Inactive subtrees are skipped
   // unless includeInactive.
-  void ForEachInSubtree(bool includeInactive, const std::function<bool(const GameObject&)>& fn) const;
+  void ForEachInSubtree(bool includeInactive,
+                        const std::function<bool(const GameObject&)>& fn) const;
   // Adds a copy made from `source` (Instantiate's cloning).
   Component* AttachClone(std::unique_ptr<Component> copy, const Component& source) {
     return Attach(std::move(copy), source.cloneFn_);
@@ -164,7 +165,9 @@ T* GameObject::GetComponentInParent(bool includeInactive) const {
 
 // Component's lookups go through its object.
 template <typename T>
-T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
+T* Component::GetComponent() const {
+  return gameObject_->GetComponent<T>();
+}
 template <typename T>
 T* Component::GetComponentInChildren(bool includeInactive) const {
   return gameObject_->GetComponentInChildren<T>(includeInactive);
@@ -174,7 +177,9 @@ T* Component::GetComponentInParent(bool includeInactive) const {
   return gameObject_->GetComponentInParent<T>(includeInactive);
 }
 template <typename T>
-std::vector<T*> Component::GetComponents() const { return gameObject_->GetComponents<T>(); }
+std::vector<T*> Component::GetComponents() const {
+  return gameObject_->GetComponents<T>();
+}
 template <typename T>
 std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
   return gameObject_->GetComponentsInChildren<T>(includeInactive);

@@ -10,10 +10,19 @@ namespace hc {
 namespace {
 
 constexpr size_t kKeys = static_cast<size_t>(KeyCode::Count);
-constexpr float kAxisSpeed = 3.f;       // keyboard axes move 3 units a second towards their target
+constexpr float kAxisSpeed = 3.f;  // keyboard axes move 3 units a second towards their target
 constexpr float kPointerAxisScale = 0.1f;  // "Mouse X/Y": a tenth of the pointer's pixels
 
-enum class EventType { KeyDown, KeyUp, TouchBegin, TouchMove, TouchEnd, TouchCancel, Pointer, Mouse };
+enum class EventType {
+  KeyDown,
+  KeyUp,
+  TouchBegin,
+  TouchMove,
+  TouchEnd,
+  TouchCancel,
+  Pointer,
+  Mouse
+};
 
 struct PendingEvent {
   EventType type;
@@ -24,7 +33,7 @@ struct PendingEvent {
 
 struct TouchRecord {
   Touch touch;
-  int order = 0;       // when it began, to find the primary touch
+  int order = 0;  // when it began, to find the primary touch
   bool touchedThisFrame = false;
 };
 
@@ -101,8 +110,10 @@ float Input::GetAxis(std::string_view name) {
 
 float Input::GetAxisRaw(std::string_view name) {
   if (auto v = SetAxis(name)) return *v > 0 ? 1.f : (*v < 0 ? -1.f : 0.f);
-  if (name == "Horizontal") return KeyAxis(KeyCode::D, KeyCode::RightArrow, KeyCode::A, KeyCode::LeftArrow);
-  if (name == "Vertical") return KeyAxis(KeyCode::W, KeyCode::UpArrow, KeyCode::S, KeyCode::DownArrow);
+  if (name == "Horizontal")
+    return KeyAxis(KeyCode::D, KeyCode::RightArrow, KeyCode::A, KeyCode::LeftArrow);
+  if (name == "Vertical")
+    return KeyAxis(KeyCode::W, KeyCode::UpArrow, KeyCode::S, KeyCode::DownArrow);
   return GetAxis(name);
 }
 
@@ -149,8 +160,12 @@ const std::vector<Touch>& Input::touches() { return S().touchView; }
 
 // ---- devices ----
 
-void InputDevice::PressKey(KeyCode key) { S().queue.push_back({EventType::KeyDown, static_cast<int>(key)}); }
-void InputDevice::ReleaseKey(KeyCode key) { S().queue.push_back({EventType::KeyUp, static_cast<int>(key)}); }
+void InputDevice::PressKey(KeyCode key) {
+  S().queue.push_back({EventType::KeyDown, static_cast<int>(key)});
+}
+void InputDevice::ReleaseKey(KeyCode key) {
+  S().queue.push_back({EventType::KeyUp, static_cast<int>(key)});
+}
 void InputDevice::SetAxis(std::string_view name, float value) {
   S().setAxes[std::string(name)] = std::clamp(value, -1.f, 1.f);
 }
@@ -159,7 +174,9 @@ void InputDevice::ClearAxis(std::string_view name) {
   if (auto it = a.find(name); it != a.end()) a.erase(it);
 }
 void InputDevice::MovePointer(Vector2 p) { S().queue.push_back({EventType::Pointer, 0, p}); }
-void InputDevice::TouchBegin(int f, Vector2 p) { S().queue.push_back({EventType::TouchBegin, f, p}); }
+void InputDevice::TouchBegin(int f, Vector2 p) {
+  S().queue.push_back({EventType::TouchBegin, f, p});
+}
 void InputDevice::TouchMove(int f, Vector2 p) { S().queue.push_back({EventType::TouchMove, f, p}); }
 void InputDevice::TouchEnd(int f, Vector2 p) { S().queue.push_back({EventType::TouchEnd, f, p}); }
 void InputDevice::TouchCancel(int f) { S().queue.push_back({EventType::TouchCancel, f}); }

@@ -18,11 +18,17 @@ class Log {
   using Sink = std::function<void(LogLevel, std::string_view)>;
 
   template <typename... Parts>
-  static void Info(const Parts&... parts) { Write(LogLevel::Info, Join(parts...)); }
+  static void Info(const Parts&... parts) {
+    Write(LogLevel::Info, Join(parts...));
+  }
   template <typename... Parts>
-  static void Warning(const Parts&... parts) { Write(LogLevel::Warning, Join(parts...)); }
+  static void Warning(const Parts&... parts) {
+    Write(LogLevel::Warning, Join(parts...));
+  }
   template <typename... Parts>
-  static void Error(const Parts&... parts) { Write(LogLevel::Error, Join(parts...)); }
+  static void Error(const Parts&... parts) {
+    Write(LogLevel::Error, Join(parts...));
+  }
 
   static void Write(LogLevel level, std::string_view message);
 
@@ -35,7 +41,8 @@ class Log {
  private:
   template <typename... Parts>
   static std::string Join(const Parts&... parts) {
-    if constexpr (sizeof...(Parts) == 1 && (std::is_convertible_v<Parts, std::string_view> && ...)) {
+    if constexpr (sizeof...(Parts) == 1 &&
+                  (std::is_convertible_v<Parts, std::string_view> && ...)) {
       return std::string(std::string_view(parts...));
     } else {
       std::ostringstream out;

@@ -75,7 +75,9 @@ int Random::RangeInclusive(int min, int max) {
   return static_cast<int>(min + static_cast<int64_t>(Below(static_cast<uint32_t>(span))));
 }
 
-float Random::value() { return static_cast<float>(Next() >> 8) / static_cast<float>((1u << 24) - 1); }
+float Random::value() {
+  return static_cast<float>(Next() >> 8) / static_cast<float>((1u << 24) - 1);
+}
 
 float Random::Range(float min, float max) { return min + (max - min) * value(); }
 

@@ -21,8 +21,8 @@ struct RoutineState;
 class Routine {
  public:
   struct promise_type {
-    RoutineState* state = nullptr;            // the started routine this frame runs in
-    std::coroutine_handle<> continuation;     // the frame awaiting this one, when nested
+    RoutineState* state = nullptr;         // the started routine this frame runs in
+    std::coroutine_handle<> continuation;  // the frame awaiting this one, when nested
 
     Routine get_return_object() {
       return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -83,7 +83,17 @@ struct Coroutine {
 };
 
 // What a suspended routine is waiting for.
-enum class WaitKind { None, NextFrame, Seconds, Realtime, EndOfFrame, FixedUpdate, Until, While, Routine };
+enum class WaitKind {
+  None,
+  NextFrame,
+  Seconds,
+  Realtime,
+  EndOfFrame,
+  FixedUpdate,
+  Until,
+  While,
+  Routine
+};
 
 namespace detail {
 // g++ 12 destroys an aggregate temporary of a co_await expression twice, lambda closures
@@ -98,7 +108,7 @@ constexpr bool SafeCondition =
 
 void SuspendOn(Routine::Handle h, WaitKind kind, double amount = 0.0,
                std::function<bool()> predicate = {}, uint64_t other = 0);
-}
+}  // namespace detail
 
 // Resumes after `seconds` of game time, on the first frame at or past that time; stands still while
 // the time scale is 0.
@@ -144,12 +154,15 @@ struct WaitForFixedUpdate {
 struct WaitUntil {
   template <typename F, typename = std::enable_if_t<std::is_invocable_r_v<bool, F&>>>
   explicit WaitUntil(F&& p) : predicate(std::forward<F>(p)) {
-    static_assert(detail::SafeCondition<F>,
-                  "capture by reference, or name the lambda before co_await (see detail::SafeCondition)");
+    static_assert(
+        detail::SafeCondition<F>,
+        "capture by reference, or name the lambda before co_await (see detail::SafeCondition)");
   }
   std::function<bool()> predicate;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) const { detail::SuspendOn(h, WaitKind::Until, 0, predicate); }
+  void await_suspend(Routine::Handle h) const {
+    detail::SuspendOn(h, WaitKind::Until, 0, predicate);
+  }
   void await_resume() const noexcept {}
 };
 
@@ -157,12 +170,15 @@ struct WaitUntil {
 struct WaitWhile {
   template <typename F, typename = std::enable_if_t<std::is_invocable_r_v<bool, F&>>>
   explicit WaitWhile(F&& p) : predicate(std::forward<F>(p)) {
-    static_assert(detail::SafeCondition<F>,
-                  "capture by reference, or name the lambda before co_await (see detail::SafeCondition)");
+    static_assert(
+        detail::SafeCondition<F>,
+        "capture by reference, or name the lambda before co_await (see detail::SafeCondition)");
   }
   std::function<bool()> predicate;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) const { detail::SuspendOn(h, WaitKind::While, 0, predicate); }
+  void await_suspend(Routine::Handle h) const {
+    detail::SuspendOn(h, WaitKind::While, 0, predicate);
+  }
   void await_resume() const noexcept {}
 };
 

@@ -144,7 +144,8 @@ GameObject* CloneTree(const GameObject& src, GameObject* parent, CloneMap& map,
 namespace {
 // Clones the tree under `parent` with its hooks held back, lets `place` pose the copy, points the
 // copies' references at the copy, then runs the hooks.
-GameObject* CloneInto(const GameObject* original, Transform* parent, const std::function<void(Transform&)>& place) {
+GameObject* CloneInto(const GameObject* original, Transform* parent,
+                      const std::function<void(Transform&)>& place) {
   if (!original) {
     Log::Error("Instantiate: the object to clone is null");
     return nullptr;
@@ -164,16 +165,19 @@ GameObject* CloneInto(const GameObject* original, Transform* parent, const std::
 }
 }  // namespace
 
-GameObject* Instantiate(const GameObject* original, Transform* parent, bool instantiateInWorldSpace) {
+GameObject* Instantiate(const GameObject* original, Transform* parent,
+                        bool instantiateInWorldSpace) {
   return CloneInto(original, parent, [&](Transform& t) {
     if (!parent || instantiateInWorldSpace)
-      t.SetPositionAndRotation(original->transform()->position(), original->transform()->rotation());
+      t.SetPositionAndRotation(original->transform()->position(),
+                               original->transform()->rotation());
   });
 }
 
-GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
-                        Transform* parent) {
-  return CloneInto(original, parent, [&](Transform& t) { t.SetPositionAndRotation(position, rotation); });
+GameObject* Instantiate(const GameObject* original, const Vector3& position,
+                        const Quaternion& rotation, Transform* parent) {
+  return CloneInto(original, parent,
+                   [&](Transform& t) { t.SetPositionAndRotation(position, rotation); });
 }
 
 namespace detail {

@@ -72,7 +72,8 @@ class SceneManager {
   static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
 
   static Scene& GetActiveScene();
-  static int sceneCount();  // loaded scenes, the DontDestroyOnLoad scene included when it has objects
+  static int
+  sceneCount();  // loaded scenes, the DontDestroyOnLoad scene included when it has objects
   static Scene* GetSceneAt(int index);
   static Scene* GetSceneByName(std::string_view name);
 
@@ -94,7 +95,8 @@ GameObject* Instantiate(const GameObject* original, const Vector3& position,
                         const Quaternion& rotation, Transform* parent = nullptr);
 
 template <typename T>
-T* Instantiate(const T* original, Transform* parent = nullptr, bool instantiateInWorldSpace = false);
+T* Instantiate(const T* original, Transform* parent = nullptr,
+               bool instantiateInWorldSpace = false);
 template <typename T>
 T* Instantiate(const T* original, const Vector3& position, const Quaternion& rotation,
                Transform* parent = nullptr);

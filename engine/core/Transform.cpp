@@ -58,7 +58,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     SetPositionAndRotation(worldPos, worldRot);
     Vector3 ps = newParent ? newParent->lossyScale() : Vector3(1);
     auto safeDiv = [](float a, float b) { return std::fabs(b) > 1e-8f ? a / b : a; };
-    SetLocalScale({safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)});
+    SetLocalScale(
+        {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)});
   }
   g->RefreshActive();
 }
@@ -109,10 +110,13 @@ void Transform::SetSiblingIndex(int index) {
   list.insert(list.begin() + to, std::move(self));
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(gameObject()->OwnerList().size()) - 1); }
+void Transform::SetAsLastSibling() {
+  SetSiblingIndex(static_cast<int>(gameObject()->OwnerList().size()) - 1);
+}
 
 void Transform::MarkDirty() {
-  // If this node is dirty and flagged, its whole subtree already is (parents clean before children).
+  // If this node is dirty and flagged, its whole subtree already is (parents clean before
+  // children).
   if (worldDirty_ && hasChanged) return;
   worldDirty_ = true;
   hasChanged = true;
@@ -214,12 +218,18 @@ void Transform::Translate(const Vector3& delta, Space relativeTo) {
   SetPosition(position() + (relativeTo == Space::Self ? TransformDirection(delta) : delta));
 }
 
-Vector3 Transform::TransformPoint(const Vector3& p) const { return Vector3(localToWorldMatrix() * Vector4(p, 1)); }
+Vector3 Transform::TransformPoint(const Vector3& p) const {
+  return Vector3(localToWorldMatrix() * Vector4(p, 1));
+}
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
   return Vector3(worldToLocalMatrix() * Vector4(p, 1));
 }
 Vector3 Transform::TransformDirection(const Vector3& d) const { return rotation() * d; }
-Vector3 Transform::InverseTransformDirection(const Vector3& d) const { return glm::inverse(rotation()) * d; }
-Vector3 Transform::TransformVector(const Vector3& v) const { return Vector3(localToWorldMatrix() * Vector4(v, 0)); }
+Vector3 Transform::InverseTransformDirection(const Vector3& d) const {
+  return glm::inverse(rotation()) * d;
+}
+Vector3 Transform::TransformVector(const Vector3& v) const {
+  return Vector3(localToWorldMatrix() * Vector4(v, 0));
+}
 
 }  // namespace hc

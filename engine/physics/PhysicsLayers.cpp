@@ -8,7 +8,6 @@
 #include "engine/core/Log.h"
 #include "engine/platform/AssetDirectory.h"
 
-
 namespace hc {
 namespace {
 
@@ -137,7 +136,9 @@ const PhysicsLayers::Table& PhysicsLayers::BuiltIn() {
   return t;
 }
 
-std::filesystem::path PhysicsLayers::ProjectFile() { return AssetDirectory::Get() / "physics" / "layers.json"; }
+std::filesystem::path PhysicsLayers::ProjectFile() {
+  return AssetDirectory::Get() / "physics" / "layers.json";
+}
 
 const PhysicsLayers::Table& PhysicsLayers::Get() {
   if (!St().table) Load(ProjectFile());

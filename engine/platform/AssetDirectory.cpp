@@ -21,8 +21,6 @@ fs::path AssetDirectory::Get() {
   return HOUSECAT_SOURCE_ASSETS_DIR;
 }
 
-void AssetDirectory::SetOverride(fs::path path) {
-  Override().Set(std::move(path));
-}
+void AssetDirectory::SetOverride(fs::path path) { Override().Set(std::move(path)); }
 
 }  // namespace hc

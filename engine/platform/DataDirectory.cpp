@@ -2,11 +2,10 @@
 
 #include <cstdlib>
 #include <optional>
-
-#include "engine/platform/PathOverride.h"
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/platform/PathOverride.h"
 
 namespace hc {
 namespace fs = std::filesystem;
@@ -54,8 +53,6 @@ fs::path DataDirectory::Get() {
   return dir;
 }
 
-void DataDirectory::SetOverride(fs::path path) {
-  Override().Set(std::move(path));
-}
+void DataDirectory::SetOverride(fs::path path) { Override().Set(std::move(path)); }
 
 }  // namespace hc

@@ -7,7 +7,8 @@
 
 namespace hc {
 
-GameObject* CreatePrimitive(PrimitiveType type, std::string name, Transform* parent, MaterialPtr material) {
+GameObject* CreatePrimitive(PrimitiveType type, std::string name, Transform* parent,
+                            MaterialPtr material) {
   GameObject* g = GameObject::Create(name.empty() ? PrimitiveName(type) : std::move(name), parent);
   g->AddComponent<MeshRenderer>(GetPrimitiveMesh(type), std::move(material));
   return g;
@@ -22,8 +23,8 @@ Bounds CompositeModel::LocalBounds() const {
   Bounds out;
   bool first = true;
   for (const ModelPart& p : parts) {
-    Matrix4x4 m = glm::translate(Matrix4x4(1), p.position) * glm::mat4_cast(Quat::Euler(p.eulerAngles)) *
-                  glm::scale(Matrix4x4(1), p.scale);
+    Matrix4x4 m = glm::translate(Matrix4x4(1), p.position) *
+                  glm::mat4_cast(Quat::Euler(p.eulerAngles)) * glm::scale(Matrix4x4(1), p.scale);
     Bounds b = GetPrimitiveMesh(p.shape)->bounds().Transformed(m);
     if (first)
       out = b;

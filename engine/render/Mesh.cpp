@@ -32,7 +32,8 @@ void AddRevolution(Mesh& m, const std::vector<ProfilePoint>& profile, int segmen
       // Angle 0 points along +Z and grows towards +X, the way the world turns for a positive yaw.
       Vector3 around{std::sin(a), 0.f, std::cos(a)};
       m.vertices.push_back({around.x * p.radius, p.y, around.z * p.radius});
-      m.normals.push_back(Vec3::Normalized({around.x * p.normal.x, p.normal.y, around.z * p.normal.x}));
+      m.normals.push_back(
+          Vec3::Normalized({around.x * p.normal.x, p.normal.y, around.z * p.normal.x}));
       m.uv.push_back({static_cast<float>(s) / static_cast<float>(segments), p.v});
     }
   }
@@ -139,18 +140,25 @@ bool Mesh::Validate(std::string* error) const {
   if (!uv.empty() && uv.size() != vertices.size())
     return fail("texture coordinates do not match the vertices");
   for (uint32_t i : indices)
-    if (i >= vertices.size()) return fail("index " + std::to_string(i) + " points past the vertices");
+    if (i >= vertices.size())
+      return fail("index " + std::to_string(i) + " points past the vertices");
   return true;
 }
 
 const char* PrimitiveName(PrimitiveType type) {
   switch (type) {
-    case PrimitiveType::Cube: return "Cube";
-    case PrimitiveType::Sphere: return "Sphere";
-    case PrimitiveType::Capsule: return "Capsule";
-    case PrimitiveType::Cylinder: return "Cylinder";
-    case PrimitiveType::Plane: return "Plane";
-    case PrimitiveType::Quad: return "Quad";
+    case PrimitiveType::Cube:
+      return "Cube";
+    case PrimitiveType::Sphere:
+      return "Sphere";
+    case PrimitiveType::Capsule:
+      return "Capsule";
+    case PrimitiveType::Cylinder:
+      return "Cylinder";
+    case PrimitiveType::Plane:
+      return "Plane";
+    case PrimitiveType::Quad:
+      return "Quad";
   }
   return "Cube";
 }
@@ -180,9 +188,9 @@ MeshPtr Box(const Vector3& size) {
     Vector3 n, u, v;
   };
   const Face faces[] = {
-      {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-      {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-      {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},   {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+      {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+      {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+      {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
   };
   for (const Face& f : faces) {
     auto base = static_cast<uint32_t>(m->vertices.size());
@@ -212,8 +220,8 @@ MeshPtr Sphere(float radius, int segments, int rings) {
   for (int r = 0; r <= rings; ++r) {
     float t = static_cast<float>(r) / static_cast<float>(rings);
     float phi = -Mathf::PI * 0.5f + Mathf::PI * t;  // from the south pole up
-    profile.push_back({radius * std::cos(phi), radius * std::sin(phi),
-                       {std::cos(phi), std::sin(phi)}, t});
+    profile.push_back(
+        {radius * std::cos(phi), radius * std::sin(phi), {std::cos(phi), std::sin(phi)}, t});
   }
   AddRevolution(*m, profile, segments);
   return Finish(m);
@@ -228,11 +236,14 @@ MeshPtr Capsule(float radius, float height, int segments, int capRings) {
   std::vector<ProfilePoint> profile;
   float total = 2.f * half + Mathf::PI * radius;
   auto push = [&](float phi, float centreY, float along) {
-    profile.push_back({radius * std::cos(phi), centreY + radius * std::sin(phi),
-                       {std::cos(phi), std::sin(phi)}, total > 0 ? along / total : 0.f});
+    profile.push_back({radius * std::cos(phi),
+                       centreY + radius * std::sin(phi),
+                       {std::cos(phi), std::sin(phi)},
+                       total > 0 ? along / total : 0.f});
   };
   for (int r = 0; r <= capRings; ++r) {
-    float phi = -Mathf::PI * 0.5f + Mathf::PI * 0.5f * static_cast<float>(r) / static_cast<float>(capRings);
+    float phi =
+        -Mathf::PI * 0.5f + Mathf::PI * 0.5f * static_cast<float>(r) / static_cast<float>(capRings);
     push(phi, -half, (phi + Mathf::PI * 0.5f) * radius);
   }
   for (int r = 0; r <= capRings; ++r) {

@@ -23,8 +23,8 @@ MeshRenderer::~MeshRenderer() {
 
 Material& MeshRenderer::material() {
   if (!ownsMaterial_) {
-    sharedMaterial = sharedMaterial ? std::make_shared<Material>(*sharedMaterial)
-                                    : std::make_shared<Material>();
+    sharedMaterial =
+        sharedMaterial ? std::make_shared<Material>(*sharedMaterial) : std::make_shared<Material>();
     ownsMaterial_ = true;
   }
   return *sharedMaterial;

@@ -55,7 +55,8 @@ Camera* RenderWorld::RenderingCamera() {
 Light* RenderWorld::Sun() {
   Light* best = nullptr;
   for (Light* l : lights_.items())
-    if (l && l->type == Light::Type::Directional && (!best || l->intensity > best->intensity)) best = l;
+    if (l && l->type == Light::Type::Directional && (!best || l->intensity > best->intensity))
+      best = l;
   return best;
 }
 
@@ -174,8 +175,9 @@ void RenderWorld::CollectShadowCasters(RenderFrame& f, const Light& light, const
     item.model = r->transform()->localToWorldMatrix();
     f.sun.casters.push_back(item);
   }
-  std::stable_sort(f.sun.casters.begin(), f.sun.casters.end(),
-                   [](const DrawItem& a, const DrawItem& b) { return a.mesh->id() < b.mesh->id(); });
+  std::stable_sort(
+      f.sun.casters.begin(), f.sun.casters.end(),
+      [](const DrawItem& a, const DrawItem& b) { return a.mesh->id() < b.mesh->id(); });
 }
 
 void RenderWorld::CollectOutlines(RenderFrame& f) {

@@ -81,7 +81,9 @@ struct RenderFrame {
 class RenderWorld final : public EngineSystem {
  public:
   static RenderWorld& Get() { return Engine::Get().System<RenderWorld>(); }
-  static RenderWorld* Find() { return Engine::Exists() ? Engine::Get().FindSystem<RenderWorld>() : nullptr; }
+  static RenderWorld* Find() {
+    return Engine::Exists() ? Engine::Get().FindSystem<RenderWorld>() : nullptr;
+  }
 
   // The clear colour behind everything, and the light that reaches every surface.
   Color backgroundColor{0.55f, 0.68f, 0.80f, 1.f};

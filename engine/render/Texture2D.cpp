@@ -14,9 +14,7 @@ uint64_t NextTextureId() {
   return ++last;
 }
 
-uint8_t Byte(float channel) {
-  return static_cast<uint8_t>(Mathf::Clamp01(channel) * 255.f + 0.5f);
-}
+uint8_t Byte(float channel) { return static_cast<uint8_t>(Mathf::Clamp01(channel) * 255.f + 0.5f); }
 
 }  // namespace
 
@@ -51,7 +49,8 @@ std::shared_ptr<const Texture2D> Texture2D::Load(const std::filesystem::path& fi
   std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
   const size_t row = static_cast<size_t>(w) * 4;
   for (int y = 0; y < h; ++y)
-    std::memcpy(rgba.data() + static_cast<size_t>(h - 1 - y) * row, data + static_cast<size_t>(y) * row, row);
+    std::memcpy(rgba.data() + static_cast<size_t>(h - 1 - y) * row,
+                data + static_cast<size_t>(y) * row, row);
   stbi_image_free(data);
   return Create(file.stem().string(), w, h, std::move(rgba));
 }

@@ -4,7 +4,8 @@
 
 namespace hc {
 
-std::vector<Observer::CallBackObserver>& Observer::CreateListObserverForTopic(const std::string& topicName) {
+std::vector<Observer::CallBackObserver>& Observer::CreateListObserverForTopic(
+    const std::string& topicName) {
   return dictObserver[topicName];
 }
 
@@ -12,7 +13,8 @@ void Observer::AddObserver(const std::string& topicName, const CallBackObserver&
   CreateListObserverForTopic(topicName).push_back(callbackObserver);
 }
 
-void Observer::RemoveObserver(const std::string& topicName, const CallBackObserver& callbackObserver) {
+void Observer::RemoveObserver(const std::string& topicName,
+                              const CallBackObserver& callbackObserver) {
   auto& list = CreateListObserverForTopic(topicName);
   auto it = std::find(list.begin(), list.end(), callbackObserver);
   if (it != list.end()) list.erase(it);

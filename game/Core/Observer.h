@@ -28,7 +28,8 @@ class Observer : public GameSingleton<Observer> {
       static_assert(sizeof(method) <= sizeof(MethodKey));
       std::memcpy(method_.data(), &method, sizeof(method));
       call_ = [target, method](const std::any& data) { (target->*method)(data); };
-      if constexpr (std::is_base_of_v<Object, T>) object_ = static_cast<const Object*>(target)->id();
+      if constexpr (std::is_base_of_v<Object, T>)
+        object_ = static_cast<const Object*>(target)->id();
     }
     void operator()(const std::any& data) const { call_(data); }
     // False once the target is a scene object that has been destroyed.

@@ -11,7 +11,9 @@ namespace hc {
 using SC = StringConst;
 
 bool SoundManager::ReadFlag(const char* key) { return PlayerPrefs::GetInt(key, 0) == 1; }
-void SoundManager::WriteFlag(const char* key, bool value) { PlayerPrefs::SetInt(key, value ? 1 : 0); }
+void SoundManager::WriteFlag(const char* key, bool value) {
+  PlayerPrefs::SetInt(key, value ? 1 : 0);
+}
 
 void SoundManager::soundFXVolume(float v) {
   soundFXVolume_ = v;
@@ -122,7 +124,9 @@ void SoundManager::PlayOn(const std::string& soundfx, bool isLoop, Play mode) {
   source->Play();
 }
 
-void SoundManager::PlaySoundFx(const std::string& soundfx, bool isLoop) { PlayOn(soundfx, isLoop, Play::OneShot); }
+void SoundManager::PlaySoundFx(const std::string& soundfx, bool isLoop) {
+  PlayOn(soundfx, isLoop, Play::OneShot);
+}
 void SoundManager::PlaySoundFxInControl(const std::string& soundfx, bool isLoop) {
   PlayOn(soundfx, isLoop, Play::Restart);
 }

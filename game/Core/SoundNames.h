@@ -31,14 +31,31 @@ struct SoundNames {
   static constexpr const char* CatScale = "SFX_CatScale";
 
   // The whole catalogue, as the scene loads it into the sound manager.
-  static constexpr std::array<std::string_view, 25> All = {
-      "SFX_TapButton", "BGM_Chapter1_CoolCat", "BGM_Chapter1_SneakyCat", "bgm_chapter2",
-      "Angry_Female_01", "Angry_Female_02", "SFX_CatMeowIdle1", "SFX_CatMeowIdle2",
-      "SFX_CatMeowIdle3", "SFX_CatMeowIdle4", "Cat_Jump_01", "SFX_CatAttackSwoosh2",
-      "Skill_FlameFire", "SFX_Skill_ElectricFire", "cannon_shot", "SFX_CatMeowDead",
-      "SFX_GlassBreak3", "etfx_pop_balloon", "bowling_hit", "robber_fat_grunt_1",
-      "robber_slim_grunt_1", "robber_fat_grunt_2", "robber_slim_grunt_2", "robber_scream_loop",
-      "SFX_CatScale"};
+  static constexpr std::array<std::string_view, 25> All = {"SFX_TapButton",
+                                                           "BGM_Chapter1_CoolCat",
+                                                           "BGM_Chapter1_SneakyCat",
+                                                           "bgm_chapter2",
+                                                           "Angry_Female_01",
+                                                           "Angry_Female_02",
+                                                           "SFX_CatMeowIdle1",
+                                                           "SFX_CatMeowIdle2",
+                                                           "SFX_CatMeowIdle3",
+                                                           "SFX_CatMeowIdle4",
+                                                           "Cat_Jump_01",
+                                                           "SFX_CatAttackSwoosh2",
+                                                           "Skill_FlameFire",
+                                                           "SFX_Skill_ElectricFire",
+                                                           "cannon_shot",
+                                                           "SFX_CatMeowDead",
+                                                           "SFX_GlassBreak3",
+                                                           "etfx_pop_balloon",
+                                                           "bowling_hit",
+                                                           "robber_fat_grunt_1",
+                                                           "robber_slim_grunt_1",
+                                                           "robber_fat_grunt_2",
+                                                           "robber_slim_grunt_2",
+                                                           "robber_scream_loop",
+                                                           "SFX_CatScale"};
 };
 
 }  // namespace hc

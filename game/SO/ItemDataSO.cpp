@@ -15,8 +15,10 @@ ItemDataSO ItemDataSO::Load(const std::filesystem::path& path) {
     return so;
   }
   nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object() || !doc.contains("items") || !doc["items"].is_array()) {
-    Log::Error("item list '", path.string(), "' is not a JSON object with an \"items\" array; the list is empty");
+  if (doc.is_discarded() || !doc.is_object() || !doc.contains("items") ||
+      !doc["items"].is_array()) {
+    Log::Error("item list '", path.string(),
+               "' is not a JSON object with an \"items\" array; the list is empty");
     return so;
   }
   int index = 0;
@@ -33,8 +35,11 @@ ItemDataSO ItemDataSO::Load(const std::filesystem::path& path) {
       ItemData d;
       d.itemID = item["itemID"].get<int>();
       d.price = item.value("price", 0);
-      d.eventItem = item.contains("eventItem") && item["eventItem"].is_boolean() && item["eventItem"].get<bool>();
-      d.sprite = item.contains("sprite") && item["sprite"].is_string() ? item["sprite"].get<std::string>() : "";
+      d.eventItem = item.contains("eventItem") && item["eventItem"].is_boolean() &&
+                    item["eventItem"].get<bool>();
+      d.sprite = item.contains("sprite") && item["sprite"].is_string()
+                     ? item["sprite"].get<std::string>()
+                     : "";
       so.listItemData.push_back(d);
     }
     ++index;

@@ -31,7 +31,8 @@ void GameData::SetBed() {
                " beds; showing bed 0");
     shown = 0;
   }
-  if (shown < static_cast<int>(listCatBed.size()) && listCatBed[shown]) listCatBed[shown]->SetActive(true);
+  if (shown < static_cast<int>(listCatBed.size()) && listCatBed[shown])
+    listCatBed[shown]->SetActive(true);
 }
 
 }  // namespace hc

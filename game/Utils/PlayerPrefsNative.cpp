@@ -53,7 +53,8 @@ std::string Text(const AndroidValue& v) {
 
 template <typename T>
 T Get(const char* method, const char* errorText, const std::string& key, const T& valueDefault,
-      std::shared_ptr<AndroidClass>& apiClass, AndroidObjectPtr& apiInstance, AndroidObjectPtr& activity) {
+      std::shared_ptr<AndroidClass>& apiClass, AndroidObjectPtr& apiInstance,
+      AndroidObjectPtr& activity) {
   BridgeError error;
   if (!Bind(apiClass, apiInstance, activity, error)) {
     Log::Error(errorText, error.base, "\n", error.trace);
@@ -65,13 +66,15 @@ T Get(const char* method, const char* errorText, const std::string& key, const T
   }
   AndroidResult r = apiInstance->Call(method, {activity, key, valueDefault});
   if (!r.ok()) {
-    Log::Error(errorText, r.error, "\n", "  at ", PlayerPrefsNative::BridgeClass, ".", method, "()");
+    Log::Error(errorText, r.error, "\n", "  at ", PlayerPrefsNative::BridgeClass, ".", method,
+               "()");
     return valueDefault;
   }
   auto value = r.As<T>();
   if (!value) {
-    Log::Error(errorText, "the bridge's ", method, " returned no ", std::is_same_v<T, int> ? "int" : "string",
-               "\n", "  at ", PlayerPrefsNative::BridgeClass, ".", method, "()");
+    Log::Error(errorText, "the bridge's ", method, " returned no ",
+               std::is_same_v<T, int> ? "int" : "string", "\n", "  at ",
+               PlayerPrefsNative::BridgeClass, ".", method, "()");
     return valueDefault;
   }
   Log::Info("SharePref ", key, " : ", Text(r.value));
@@ -81,13 +84,13 @@ T Get(const char* method, const char* errorText, const std::string& key, const T
 }  // namespace
 
 std::string PlayerPrefsNative::GetString(const std::string& key, const std::string& valueDefault) {
-  return Get<std::string>("GetString", "PlayerPrefsNative GetString is error: ", key, valueDefault, _apiClass,
-                          _apiInstance, _currentActivity);
+  return Get<std::string>("GetString", "PlayerPrefsNative GetString is error: ", key, valueDefault,
+                          _apiClass, _apiInstance, _currentActivity);
 }
 
 int PlayerPrefsNative::GetInt(const std::string& key, int valueDefault) {
-  return Get<int>("GetInt", "PlayerPrefsNative GetInt is error: ", key, valueDefault, _apiClass, _apiInstance,
-                  _currentActivity);
+  return Get<int>("GetInt", "PlayerPrefsNative GetInt is error: ", key, valueDefault, _apiClass,
+                  _apiInstance, _currentActivity);
 }
 
 void PlayerPrefsNative::Reset() {

@@ -19,7 +19,8 @@ TEST_F(AudioDeviceTest, ADriverThatFailsGivesWayToSilenceWithOneInfoLine) {
     auto device = AudioDevice::Open(AudioSystem::Get());
     ASSERT_NE(device, nullptr);
     EXPECT_EQ(device->driver(), "dummy");
-    EXPECT_TRUE(AudioSystem::Get().hasOutput()) << "the device pulls the mixer, not the frame clock";
+    EXPECT_TRUE(AudioSystem::Get().hasOutput())
+        << "the device pulls the mixer, not the frame clock";
     EXPECT_EQ(AudioSystem::Get().mixer().sampleRate(), device->sampleRate());
     EXPECT_EQ(log.Count(LogLevel::Info), 1);
     EXPECT_TRUE(log.Contains(LogLevel::Info, "dummy"));

@@ -70,8 +70,8 @@ bool WaitFor(pid_t pid, double seconds, int& status) {
 
 }  // namespace
 
-ProcessResult RunProcess(const std::vector<std::string>& argvIn, const std::vector<std::string>& envIn,
-                         double timeoutSeconds) {
+ProcessResult RunProcess(const std::vector<std::string>& argvIn,
+                         const std::vector<std::string>& envIn, double timeoutSeconds) {
   ProcessResult r;
   char outName[] = "/tmp/housecat-test-out-XXXXXX";
   char errName[] = "/tmp/housecat-test-err-XXXXXX";
@@ -112,9 +112,10 @@ VirtualDisplay::VirtualDisplay(int width, int height) {
     error_ = "no pipe";
     return;
   }
-  std::vector<std::string> argv = {"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                   std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten",
-                                   "tcp", "-noreset"};
+  std::vector<std::string> argv = {
+      "/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]),
+      "-screen",       "0",          std::to_string(width) + "x" + std::to_string(height) + "x24",
+      "-nolisten",     "tcp",        "-noreset"};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addclose(&actions, fds[0]);
@@ -137,7 +138,8 @@ VirtualDisplay::VirtualDisplay(int width, int height) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (number.find('\n') == std::string::npos) {
     int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                    deadline - std::chrono::steady_clock::now()).count());
+                                    deadline - std::chrono::steady_clock::now())
+                                    .count());
     if (left <= 0 || poll(&p, 1, left) <= 0) break;
     char buf[16];
     ssize_t n = read(fds[0], buf, sizeof buf);

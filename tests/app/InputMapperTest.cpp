@@ -83,7 +83,8 @@ TEST_F(InputMapperTest, TheMouseIsFingerZeroAndThePointerInPixelsFromTheBottom) 
   Send(MouseMotion(520, 100));
   Frame();
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
-  EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vector2(40, 0)) << "a drag on the right half, as a look";
+  EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vector2(40, 0))
+      << "a drag on the right half, as a look";
   Send(MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 520, 100));
   Frame();
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
@@ -115,7 +116,8 @@ TEST_F(InputMapperTest, TouchesAreFingersFromOneUpAndIdsComeBackOnceLifted) {
   Send(Finger(SDL_FINGERMOTION, 424242, 0.1f, 0.1f));  // never came down: nothing
   Frame();
   bool foundReused = false;
-  for (const Touch& t : Input::touches()) foundReused = foundReused || (t.fingerId == 1 && t.phase == TouchPhase::Began);
+  for (const Touch& t : Input::touches())
+    foundReused = foundReused || (t.fingerId == 1 && t.phase == TouchPhase::Began);
   EXPECT_TRUE(foundReused) << "finger 1 was free again";
   EXPECT_EQ(mapper.fingersDown(), 2);
 

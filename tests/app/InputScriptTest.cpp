@@ -51,11 +51,13 @@ TEST_F(InputScriptTest, ReadsEveryEventAndReportsBadLinesByNumber) {
       "5 focus maybe\n",
       "demo.txt");
   using Kind = InputScript::Event::Kind;
-  const std::vector<Kind> kinds = {Kind::KeyDown, Kind::TouchDown, Kind::TouchMove, Kind::Click,
-                                   Kind::Drag, Kind::Pointer, Kind::Axis, Kind::AxisRelease,
-                                   Kind::KeyUp, Kind::FocusLost, Kind::FocusGained, Kind::Quit};
+  const std::vector<Kind> kinds = {Kind::KeyDown,   Kind::TouchDown,   Kind::TouchMove,
+                                   Kind::Click,     Kind::Drag,        Kind::Pointer,
+                                   Kind::Axis,      Kind::AxisRelease, Kind::KeyUp,
+                                   Kind::FocusLost, Kind::FocusGained, Kind::Quit};
   ASSERT_EQ(s.events().size(), kinds.size());
-  for (size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ(s.events()[i].kind, kinds[i]) << "event " << i;
+  for (size_t i = 0; i < kinds.size(); ++i)
+    EXPECT_EQ(s.events()[i].kind, kinds[i]) << "event " << i;
   EXPECT_EQ(s.events()[0].key, KeyCode::W);
   EXPECT_EQ(s.events()[0].line, 3) << "sorted by time, keeping its line number";
   EXPECT_EQ(s.events()[2].at.Resolve(1000, 500), Vector2(500, 250));

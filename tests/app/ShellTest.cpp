@@ -46,8 +46,9 @@ struct Picture {
 class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::path(testing::TempDir()) / ("housecat-shell-" + std::to_string(getpid()) + "-" +
-                                          testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::path(testing::TempDir()) /
+          ("housecat-shell-" + std::to_string(getpid()) + "-" +
+           testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
@@ -56,7 +57,8 @@ class ShellTest : public ::testing::Test {
   ProcessResult Run(std::vector<std::string> args, const VirtualDisplay* display = nullptr) {
     std::vector<std::string> argv = {HOUSECAT_EXE, "--data-dir", (dir / "data").string()};
     argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<std::string> env = {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + (dir / "sound.raw").string(),
+    std::vector<std::string> env = {"SDL_AUDIODRIVER=disk",
+                                    "SDL_DISKAUDIOFILE=" + (dir / "sound.raw").string(),
                                     "LANGUAGE=en", "LC_ALL=C.UTF-8"};
     env.push_back(display ? "DISPLAY=" + display->name() : "DISPLAY=");
     if (display) {
@@ -102,19 +104,20 @@ TEST_F(ShellTest, BadCommandLinesExitWithStatusTwoAndSayWhy) {
 
 TEST_F(ShellTest, AHeadlessRunPlaysItsFramesWithoutAWindowAndExitsZero) {
   Write("walk.txt", "0.1 key down A\n0.6 key up A\n");
-  ProcessResult r = Run({"--headless", "--frames", "60", "--input-script", (dir / "walk.txt").string()});
+  ProcessResult r =
+      Run({"--headless", "--frames", "60", "--input-script", (dir / "walk.txt").string()});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("ran 60 frames"), std::string::npos) << r.out;
   EXPECT_FALSE(fs::exists(dir / "sound.raw")) << "no sound device without a window";
   EXPECT_NE(r.err.find("the player stands at (-"), std::string::npos) << "walked left: " << r.err;
 }
 
-
 TEST_F(ShellTest, TheSandboxIsDrawnPlayedByAScriptAndHeard) {
   VirtualDisplay display;
   ASSERT_TRUE(display.ready()) << display.error();
 
-  ProcessResult still = Run({"--screenshot", (dir / "still.png").string(), "--at", "1.5"}, &display);
+  ProcessResult still =
+      Run({"--screenshot", (dir / "still.png").string(), "--at", "1.5"}, &display);
   ASSERT_EQ(still.status, 0) << still.err;
   Picture shot;
   ASSERT_TRUE(shot.Load(dir / "still.png"));
@@ -131,13 +134,17 @@ TEST_F(ShellTest, TheSandboxIsDrawnPlayedByAScriptAndHeard) {
   EXPECT_LT(sky, all / 2);
   // The floor's warm checker fills the lower band, a red box stands ahead in the middle, the
   // HUD line writes light text on its dark band at the top.
-  int floor = shot.Count(0.3f, 0.9f, 0.7f, 1.f, [](int r, int g, int b) { return r > g && g > b && r > 120; });
+  int floor = shot.Count(0.3f, 0.9f, 0.7f, 1.f,
+                         [](int r, int g, int b) { return r > g && g > b && r > 120; });
   EXPECT_GT(floor, shot.Count(0.3f, 0.9f, 0.7f, 1.f, any) * 3 / 4);
-  int red = shot.Count(0.4f, 0.7f, 0.6f, 1.f, [](int r, int g, int b) { return r > 140 && g < 90 && b < 80; });
+  int red = shot.Count(0.4f, 0.7f, 0.6f, 1.f,
+                       [](int r, int g, int b) { return r > 140 && g < 90 && b < 80; });
   EXPECT_GT(red, 2000);
-  int ink = shot.Count(0.25f, 0.02f, 0.75f, 0.1f, [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; });
+  int ink = shot.Count(0.25f, 0.02f, 0.75f, 0.1f,
+                       [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; });
   EXPECT_GT(ink, 300);
-  int band = shot.Count(0.25f, 0.02f, 0.75f, 0.1f, [](int r, int g, int b) { return r < 70 && g < 70 && b < 80; });
+  int band = shot.Count(0.25f, 0.02f, 0.75f, 0.1f,
+                        [](int r, int g, int b) { return r < 70 && g < 70 && b < 80; });
   EXPECT_GT(band, 5000);
 
   // Sound came out: the disk driver recorded something other than silence. The whole recording
@@ -145,7 +152,8 @@ TEST_F(ShellTest, TheSandboxIsDrawnPlayedByAScriptAndHeard) {
   // sanitizer build decoding the music) can leave its first second silent.
   std::ifstream sound(dir / "sound.raw", std::ios::binary);
   std::vector<float> samples(48000 * 2 * 60);  // at most a minute of stereo
-  sound.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * sizeof(float)));
+  sound.read(reinterpret_cast<char*>(samples.data()),
+             static_cast<std::streamsize>(samples.size() * sizeof(float)));
   samples.resize(static_cast<size_t>(sound.gcount()) / sizeof(float));
   float loudest = 0;
   for (float s : samples) loudest = std::max(loudest, std::fabs(s));
@@ -158,8 +166,8 @@ TEST_F(ShellTest, TheSandboxIsDrawnPlayedByAScriptAndHeard) {
         "0.6 click 60% 50%\n"
         "0.8 key down A\n"
         "1.3 key up A\n");
-  ProcessResult played = Run({"--screenshot", (dir / "played.png").string(), "--at", "1.5", "--input-script",
-                              (dir / "play.txt").string()},
+  ProcessResult played = Run({"--screenshot", (dir / "played.png").string(), "--at", "1.5",
+                              "--input-script", (dir / "play.txt").string()},
                              &display);
   ASSERT_EQ(played.status, 0) << played.err;
   EXPECT_NE(played.err.find("picked up 'Box 1'"), std::string::npos) << played.err;
@@ -179,13 +187,15 @@ TEST_F(ShellTest, TheSandboxIsDrawnPlayedByAScriptAndHeard) {
 TEST_F(ShellTest, TheHudSpeaksTheLanguageAskedFor) {
   VirtualDisplay display;
   ASSERT_TRUE(display.ready()) << display.error();
-  ProcessResult r = Run({"--lang", "ja", "--screenshot", (dir / "ja.png").string(), "--at", "0.5", "--window", "960x540"},
+  ProcessResult r = Run({"--lang", "ja", "--screenshot", (dir / "ja.png").string(), "--at", "0.5",
+                         "--window", "960x540"},
                         &display);
   ASSERT_EQ(r.status, 0) << r.err;
   Picture shot;
   ASSERT_TRUE(shot.Load(dir / "ja.png"));
   EXPECT_EQ(shot.width, 960);
-  int ink = shot.Count(0.25f, 0.02f, 0.75f, 0.1f, [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; });
+  int ink = shot.Count(0.25f, 0.02f, 0.75f, 0.1f,
+                       [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; });
   EXPECT_GT(ink, 200) << "the Japanese line is drawn";
 }
 

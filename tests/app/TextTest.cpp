@@ -34,8 +34,8 @@ class TextTest : public ::testing::Test {
     float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
     size_t glyphs = 0;
   };
-  Drawn Draw(const std::string& text, std::string_view family, float size, Rect rect, float pixelsPerUnit = 1.f,
-             TextAnchor alignment = TextAnchor::MiddleCenter) {
+  Drawn Draw(const std::string& text, std::string_view family, float size, Rect rect,
+             float pixelsPerUnit = 1.f, TextAnchor alignment = TextAnchor::MiddleCenter) {
     FontTextMeasurer measurer(*fonts);
     TextSettings s;
     s.fontFamily = family;
@@ -56,7 +56,8 @@ class TextTest : public ::testing::Test {
     std::vector<uint8_t> picture(static_cast<size_t>(w) * h, 0);
     const int n = atlas.size();
     for (const GlyphQuad& q : quads) {
-      int ax = static_cast<int>(q.uvMin.x * n), ay = static_cast<int>(q.uvMax.y * n);  // atlas top-left
+      int ax = static_cast<int>(q.uvMin.x * n),
+          ay = static_cast<int>(q.uvMax.y * n);  // atlas top-left
       for (int y = static_cast<int>(q.min.y); y < static_cast<int>(q.max.y); ++y)
         for (int x = static_cast<int>(q.min.x); x < static_cast<int>(q.max.x); ++x) {
           int px = x - static_cast<int>(rect.x), py = y - static_cast<int>(rect.y);
@@ -93,8 +94,8 @@ TEST_F(TextTest, EveryLanguageOfTheGameIsWrittenWithoutMissingGlyphs) {
   for (const Locale& locale : settings.locales) {
     SCOPED_TRACE(locale.code);
     std::string error;
-    StringTable table = StringTable::Load(settings.tablesFolder / "Game" / (locale.code + ".json"), "Game",
-                                          locale.code, error);
+    StringTable table = StringTable::Load(settings.tablesFolder / "Game" / (locale.code + ".json"),
+                                          "Game", locale.code, error);
     ASSERT_TRUE(error.empty()) << error;
     const std::string line = table.GetEntry(scenes::SandboxHud::kLineKey).GetLocalizedString();
     const std::string_view family = scenes::SandboxHud::FontFamilyFor(locale.code);
@@ -121,10 +122,12 @@ TEST_F(TextTest, FontAssetNamesResolveToTheirFamilies) {
     const char* asset;
     const char* family;
   };
-  for (Case c : {Case{"NotoSans-UI", "NotoSans"}, Case{"NotoSans-Outlined", "NotoSans"},
-                 Case{"NotoSansCJKsc-UI", "NotoSansCJK-SC"}, Case{"NotoSansCJKjp-3D", "NotoSansCJK-JP"},
-                 Case{"NotoSansCJKkr-Outlined", "NotoSansCJK-KR"}}) {
-    EXPECT_EQ(fonts->PrimaryFace(c.asset, FontStyle::Normal), fonts->PrimaryFace(c.family, FontStyle::Normal))
+  for (Case c :
+       {Case{"NotoSans-UI", "NotoSans"}, Case{"NotoSans-Outlined", "NotoSans"},
+        Case{"NotoSansCJKsc-UI", "NotoSansCJK-SC"}, Case{"NotoSansCJKjp-3D", "NotoSansCJK-JP"},
+        Case{"NotoSansCJKkr-Outlined", "NotoSansCJK-KR"}}) {
+    EXPECT_EQ(fonts->PrimaryFace(c.asset, FontStyle::Normal),
+              fonts->PrimaryFace(c.family, FontStyle::Normal))
         << c.asset;
   }
   EXPECT_NE(fonts->PrimaryFace("NotoSansCJKjp-UI", FontStyle::Normal),
@@ -136,7 +139,8 @@ TEST_F(TextTest, MarksSitOnTheirLettersAndTextStaysSharpAtAnySize) {
   TextSettings s;
   s.fontFamily = "NotoSans";
   s.fontSize = 40;
-  // "ệ" written as one character and as e + circumflex + dot below: shaped, both are one letter wide.
+  // "ệ" written as one character and as e + circumflex + dot below: shaped, both are one letter
+  // wide.
   float composed = measurer.Layout("Vi\u1EC7t", s).width;
   float decomposed = measurer.Layout("Vie\u0302\u0323t", s).width;
   EXPECT_NEAR(decomposed, composed, composed * 0.02f);
@@ -191,7 +195,9 @@ TEST_F(TextTest, LinesBreakAtSpacesAndBetweenIdeographsWithinTheWidth) {
       bool atSpace = next.begin > 0 && text[next.begin - 1] == ' ';
       size_t end = atSpace ? text.find(' ', next.begin) : next.begin + 1;
       if (end == std::string::npos) end = text.size();
-      while (!atSpace && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+      while (!atSpace && end < text.size() &&
+             (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        ++end;
       float longer = measurer.Layout(text.substr(line.begin, end - line.begin), unwrapped).width;
       EXPECT_GT(longer, c.wrap) << "line " << i;
     }

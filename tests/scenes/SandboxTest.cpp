@@ -46,8 +46,9 @@ class SandboxTest : public EngineTest {
 
 TEST_F(SandboxTest, TheRoomIsBuiltWithEverythingThePlayerMeets) {
   EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), scenes::kSandboxBuildIndex);
-  for (const char* name : {"Floor", "Wall North", "Wall South", "Wall East", "Wall West", "Table", "Platform",
-                           "Step 1", "Step 4", "Box 1", "Box 5", "Walker", "HUD", "Sun", "Music"})
+  for (const char* name :
+       {"Floor", "Wall North", "Wall South", "Wall East", "Wall West", "Table", "Platform",
+        "Step 1", "Step 4", "Box 1", "Box 5", "Walker", "HUD", "Sun", "Music"})
     EXPECT_NE(GameObject::Find(name), nullptr) << name;
   ASSERT_NE(Camera::main(), nullptr);
   EXPECT_TRUE(Camera::main()->transform()->IsChildOf(player->transform())) << "first person";
@@ -70,7 +71,8 @@ TEST_F(SandboxTest, TheCapsuleWalksByKeysAndByTheStickAndClimbsTheStairs) {
   Step();
   auto* stick = Joystick::Find("movement");
   ASSERT_NE(stick, nullptr);
-  EXPECT_NEAR(stick->Vertical(), 1.f, 0.01f) << "a floating stick starts where the finger came down";
+  EXPECT_NEAR(stick->Vertical(), 1.f, 0.01f)
+      << "a floating stick starts where the finger came down";
   Advance(0.5);
   InputDevice::TouchEnd(2, {200, 320});
   Step();
@@ -115,7 +117,8 @@ TEST_F(SandboxTest, ADragOnTheRightHalfLooksAroundAndATapPicksUpAndThrows) {
   EXPECT_TRUE(body->isKinematic());
   Advance(0.2);
   Vector3 eye = cam->transform()->position();
-  EXPECT_NEAR(Vec3::Distance(box->transform()->position(), eye), 1.14f, 0.1f) << "held before the eye";
+  EXPECT_NEAR(Vec3::Distance(box->transform()->position(), eye), 1.14f, 0.1f)
+      << "held before the eye";
 
   Tap({1000, 400});  // anywhere on the right half throws it
   EXPECT_EQ(player->held(), nullptr);
@@ -139,7 +142,9 @@ TEST_F(SandboxTest, TheAgentWalksUpTheStairsOntoThePlatformAndBack) {
   }
   EXPECT_GE(walker->arrivals(), 2) << "there and back";
   EXPECT_NEAR(highest, 1.f + 0.6f, 0.1f) << "stood on the platform";
-  EXPECT_LT(Vec3::Distance(walker->transform()->position(), walker->points[0] + Vector3(0, 0.6f, 0)), 0.5f);
+  EXPECT_LT(
+      Vec3::Distance(walker->transform()->position(), walker->points[0] + Vector3(0, 0.6f, 0)),
+      0.5f);
   EXPECT_EQ(walker->GetComponent<NavMeshAgent>()->pathStatus(), NavMeshPathStatus::PathComplete);
 }
 
@@ -164,7 +169,8 @@ TEST_F(SandboxTest, TheLanguageButtonCyclesTheTenLanguagesAndTheHudFollows) {
   }
   EXPECT_EQ(loc.SelectedLocale(), first) << "ten presses come round";
   std::sort(lines.begin(), lines.end());
-  EXPECT_EQ(std::unique(lines.begin(), lines.end()) - lines.begin(), 10) << "a different line in each";
+  EXPECT_EQ(std::unique(lines.begin(), lines.end()) - lines.begin(), 10)
+      << "a different line in each";
   EXPECT_EQ(scenes::SandboxHud::FontFamilyFor("ja"), "NotoSansCJK-JP");
   EXPECT_EQ(scenes::SandboxHud::FontFamilyFor("zh-Hans"), "NotoSansCJK-SC");
   EXPECT_EQ(scenes::SandboxHud::FontFamilyFor("vi"), "NotoSans");

@@ -15,8 +15,8 @@ namespace hc::test {
 // A shared list of what happened, in order; behaviours append to it.
 using Journal = std::vector<std::string>;
 
-// Boots a headless engine with a fixed seed and an empty in-memory preference store for each test; the log is captured so tests can read
-// what the code reported.
+// Boots a headless engine with a fixed seed and an empty in-memory preference store for each test;
+// the log is captured so tests can read what the code reported.
 class EngineTest : public ::testing::Test {
  protected:
   EngineTest() : engine_(std::make_unique<Engine>()) {

@@ -45,27 +45,48 @@ const char* LocalizeManager::CountryCode(SystemLanguage language) {
   switch (language) {
     case L::Chinese:
     case L::ChineseSimplified:
-    case L::ChineseTraditional: return "CN";
-    case L::Czech: return "CZ";
-    case L::Danish: return "DK";
-    case L::Dutch: return "NL";
-    case L::English: return "GB";
-    case L::Finnish: return "FI";
-    case L::French: return "FR";
-    case L::Greek: return "GR";
-    case L::Indonesian: return "ID";
-    case L::Italian: return "IT";
-    case L::Japanese: return "JP";
-    case L::Korean: return "KR";
-    case L::Norwegian: return "BV";
-    case L::Russian: return "RU";
-    case L::Spanish: return "ES";
-    case L::Swedish: return "SE";
-    case L::Thai: return "TH";
-    case L::Turkish: return "TR";
-    case L::Ukrainian: return "UA";
-    case L::Vietnamese: return "VN";
-    default: return "UN";
+    case L::ChineseTraditional:
+      return "CN";
+    case L::Czech:
+      return "CZ";
+    case L::Danish:
+      return "DK";
+    case L::Dutch:
+      return "NL";
+    case L::English:
+      return "GB";
+    case L::Finnish:
+      return "FI";
+    case L::French:
+      return "FR";
+    case L::Greek:
+      return "GR";
+    case L::Indonesian:
+      return "ID";
+    case L::Italian:
+      return "IT";
+    case L::Japanese:
+      return "JP";
+    case L::Korean:
+      return "KR";
+    case L::Norwegian:
+      return "BV";
+    case L::Russian:
+      return "RU";
+    case L::Spanish:
+      return "ES";
+    case L::Swedish:
+      return "SE";
+    case L::Thai:
+      return "TH";
+    case L::Turkish:
+      return "TR";
+    case L::Ukrainian:
+      return "UA";
+    case L::Vietnamese:
+      return "VN";
+    default:
+      return "UN";
   }
 }
 

@@ -4,7 +4,8 @@
 
 namespace hc {
 
-void LocalizedStrings::Enable(MonoBehaviour* owner, std::function<Routine()> loadStrings, bool startNow) {
+void LocalizedStrings::Enable(MonoBehaviour* owner, std::function<Routine()> loadStrings,
+                              bool startNow) {
   Disable();
   owner_ = owner;
   load_ = std::move(loadStrings);

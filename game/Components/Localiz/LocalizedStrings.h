@@ -35,7 +35,8 @@ class LocalizedStrings {
   // co_await captures only `this` or references (see detail::SafeCondition in Routine.h).
   template <typename F>
   static Routine LoadTable(F&& onLoaded) {
-    static_assert(detail::SafeCondition<F>, "capture only this or references, or name the callback");
+    static_assert(detail::SafeCondition<F>,
+                  "capture only this or references, or name the callback");
     return LoadTableThen(std::function<void(const StringTable&)>(std::forward<F>(onLoaded)));
   }
   static std::string GetLocalizedString(const StringTable& table, const std::string& key);

@@ -16,10 +16,18 @@ void UpdateLocalize::UpdateTransform() {
   const LocalizeManager* lm = LocalizeManager::Instance();
   const std::string* fonts[3];
   switch (Prefs::SAVE_LANGUAGE()) {
-    case 0: fonts[0] = &lm->uiCN, fonts[1] = &lm->_3DCN, fonts[2] = &lm->outlinedCN; break;
-    case 4: fonts[0] = &lm->uiJP, fonts[1] = &lm->_3DJP, fonts[2] = &lm->outlinedJP; break;
-    case 5: fonts[0] = &lm->uiKR, fonts[1] = &lm->_3DKR, fonts[2] = &lm->outlinedKR; break;
-    default: fonts[0] = &lm->uiNormal, fonts[1] = &lm->_3DNormal, fonts[2] = &lm->outlinedNormal; break;
+    case 0:
+      fonts[0] = &lm->uiCN, fonts[1] = &lm->_3DCN, fonts[2] = &lm->outlinedCN;
+      break;
+    case 4:
+      fonts[0] = &lm->uiJP, fonts[1] = &lm->_3DJP, fonts[2] = &lm->outlinedJP;
+      break;
+    case 5:
+      fonts[0] = &lm->uiKR, fonts[1] = &lm->_3DKR, fonts[2] = &lm->outlinedKR;
+      break;
+    default:
+      fonts[0] = &lm->uiNormal, fonts[1] = &lm->_3DNormal, fonts[2] = &lm->outlinedNormal;
+      break;
   }
   const std::string* chosen = ui ? fonts[0] : _3D ? fonts[1] : outlined ? fonts[2] : nullptr;
   if (chosen) {
@@ -33,7 +41,8 @@ void UpdateLocalize::UpdateTransform() {
 
 Routine UpdateLocalize::IEWaitThenUpdate() {
   co_await WaitForEndOfFrame();
-  if (RectTransform* rect = rectTransformUpdate.Get()) LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
+  if (RectTransform* rect = rectTransformUpdate.Get())
+    LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
 }
 
 }  // namespace hc

@@ -93,7 +93,8 @@ TEST(MathTest, EulerAnglesRoundTripAndAnglesMeasure) {
   for (Vector3 e : {Vector3{0, 0, 0}, Vector3{30, 45, 0}, Vector3{10, 200, 5}, Vector3{300, 10, 20},
                     Vector3{0, 90, 90}}) {
     Vector3 back = Quat::EulerAngles(Quat::Euler(e));
-    EXPECT_LT(Quat::Angle(Quat::Euler(back), Quat::Euler(e)), 0.01f) << e.x << "," << e.y << "," << e.z;
+    EXPECT_LT(Quat::Angle(Quat::Euler(back), Quat::Euler(e)), 0.01f)
+        << e.x << "," << e.y << "," << e.z;
   }
   // Yaw turns forward towards right; pitch tips it down.
   Vector3 f = Quat::Euler(0, 90, 0) * Vec3::forward;

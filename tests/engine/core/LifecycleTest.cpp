@@ -95,7 +95,8 @@ TEST_F(LifecycleTest, AwakeWaitsForTheObjectToBeActiveAndStartForTheBehaviourToB
   p->SetEnabled(false);
   p->SetEnabled(true);
   Step();
-  EXPECT_THAT(j, ElementsAre("p.OnDisable", "p.OnEnable", "p.FixedUpdate", "p.Update", "p.LateUpdate"));
+  EXPECT_THAT(
+      j, ElementsAre("p.OnDisable", "p.OnEnable", "p.FixedUpdate", "p.Update", "p.LateUpdate"));
 }
 
 TEST_F(LifecycleTest, OnApplicationQuitReachesLiveBehavioursAtShutdown) {
@@ -107,7 +108,8 @@ TEST_F(LifecycleTest, OnApplicationQuitReachesLiveBehavioursAtShutdown) {
   Step();
   j.clear();
   engine().Shutdown();
-  EXPECT_THAT(j, ElementsAre("on.OnApplicationQuit", "on.OnDisable", "on.OnDestroy", "off.OnDestroy"));
+  EXPECT_THAT(j,
+              ElementsAre("on.OnApplicationQuit", "on.OnDisable", "on.OnDestroy", "off.OnDestroy"));
 }
 
 TEST_F(LifecycleTest, ComponentLookupsFollowTheHierarchy) {

@@ -97,7 +97,7 @@ TEST_F(LifetimeTest, InstantiateClonesTheTreeAndPointsInnerRefsAtTheCopy) {
   Transform* copiedHandle = copy->transform()->Find("Handle");
   ASSERT_NE(copiedHandle, nullptr);
   EXPECT_EQ(hc->target.Get(), copiedHandle);  // inner ref follows the copy
-  EXPECT_EQ(hc->outside.Get(), world);       // outer ref stays
+  EXPECT_EQ(hc->outside.Get(), world);        // outer ref stays
   EXPECT_NEAR(copiedHandle->position().y, 3.f, 1e-5f);
 
   // With a parent the local pose is kept.

@@ -45,7 +45,8 @@ TEST_F(SceneTest, LoadSceneReplacesTheActiveSceneButKeepsSurvivors) {
   EXPECT_FALSE(menu);
   EXPECT_NE(GameObject::Find("SoundManager"), nullptr);
   EXPECT_EQ(SceneManager::sceneCount(), 2);
-  EXPECT_THAT(journal, ElementsAre("menu.OnDisable", "menu.OnDestroy", "cat.Awake", "cat.OnEnable"));
+  EXPECT_THAT(journal,
+              ElementsAre("menu.OnDisable", "menu.OnDestroy", "cat.Awake", "cat.OnEnable"));
   auto roots = SceneManager::GetActiveScene().GetRootGameObjects();
   ASSERT_EQ(roots.size(), 2u);
   EXPECT_EQ(roots[0]->name, "House");

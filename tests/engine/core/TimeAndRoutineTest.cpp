@@ -57,7 +57,8 @@ TEST_F(RoutineTest, StartRunsToTheFirstSuspensionAndNestedRoutinesResumeTheirPar
   EXPECT_THAT(journal, ElementsAre("parent-begin", "child-begin"));
   EXPECT_TRUE(c.IsRunning());
   Advance(0.1);
-  EXPECT_THAT(journal, ElementsAre("parent-begin", "child-begin", "child-end", "parent-after-child"));
+  EXPECT_THAT(journal,
+              ElementsAre("parent-begin", "child-begin", "child-end", "parent-after-child"));
   Step();
   EXPECT_EQ(journal.back(), "parent-end");
   EXPECT_FALSE(c.IsRunning());

@@ -19,7 +19,8 @@ namespace {
 float SignedVolume(const Mesh& m) {
   double v = 0;
   for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-    Vector3 a = m.vertices[m.indices[i]], b = m.vertices[m.indices[i + 1]], c = m.vertices[m.indices[i + 2]];
+    Vector3 a = m.vertices[m.indices[i]], b = m.vertices[m.indices[i + 1]],
+            c = m.vertices[m.indices[i + 2]];
     v += glm::dot(a, glm::cross(b, c));
   }
   return static_cast<float>(v / 6.0);
@@ -29,7 +30,7 @@ TEST(PrimitiveMeshTest, ShapesHaveTheirSizeFaceOutwardsAndCarryMatchingNormals) 
   struct Case {
     PrimitiveType type;
     Vector3 size;
-    float volume;  // 0 for open surfaces
+    float volume;    // 0 for open surfaces
     Vector3 facing;  // open surfaces: the side they face
   };
   const float pi = Mathf::PI;
@@ -90,8 +91,8 @@ TEST(PrimitiveMeshTest, CopiesAndBuiltMeshesAreNewMeshesAndBadOnesAreCaught) {
 
 TEST(BoundsTest, ATurnedAndScaledBoxStillHoldsTheMesh) {
   Bounds unit{{0, 0, 0}, {0.5f, 0.5f, 0.5f}};
-  Matrix4x4 m = glm::translate(Matrix4x4(1), Vector3(1, 2, 3)) * glm::mat4_cast(Quat::Euler(0, 45, 0)) *
-                glm::scale(Matrix4x4(1), Vector3(2, 1, 1));
+  Matrix4x4 m = glm::translate(Matrix4x4(1), Vector3(1, 2, 3)) *
+                glm::mat4_cast(Quat::Euler(0, 45, 0)) * glm::scale(Matrix4x4(1), Vector3(2, 1, 1));
   Bounds b = unit.Transformed(m);
   EXPECT_NEAR(b.center.x, 1, 1e-5);
   EXPECT_NEAR(b.center.z, 3, 1e-5);
@@ -136,8 +137,10 @@ class ModelTest : public EngineTest {};
 
 TEST_F(ModelTest, OwnMaterialsStayWithTheirRendererAndCloneWithIt) {
   auto shared = std::make_shared<Material>(Color{0, 1, 0, 1});
-  auto* a = CreatePrimitive(PrimitiveType::Cube, "A", nullptr, shared)->GetComponent<MeshRenderer>();
-  auto* b = CreatePrimitive(PrimitiveType::Cube, "B", nullptr, shared)->GetComponent<MeshRenderer>();
+  auto* a =
+      CreatePrimitive(PrimitiveType::Cube, "A", nullptr, shared)->GetComponent<MeshRenderer>();
+  auto* b =
+      CreatePrimitive(PrimitiveType::Cube, "B", nullptr, shared)->GetComponent<MeshRenderer>();
   a->material().color = Color{1, 0, 0, 1};
   EXPECT_EQ(b->sharedMaterial, shared);
   EXPECT_EQ(shared->color, (Color{0, 1, 0, 1}));
@@ -156,7 +159,13 @@ TEST_F(ModelTest, OwnMaterialsStayWithTheirRendererAndCloneWithIt) {
 TEST_F(ModelTest, ACompositeModelIsOneObjectWithAPartPerShape) {
   CompositeModel table("Table");
   table.Add({"Top", PrimitiveType::Cube, {0, 0.75f, 0}, {0, 0, 0}, {1.2f, 0.1f, 0.6f}, nullptr});
-  table.Add({"Leg", PrimitiveType::Cylinder, {0.5f, 0.35f, 0.2f}, {0, 0, 0}, {0.1f, 0.35f, 0.1f}, nullptr, false});
+  table.Add({"Leg",
+             PrimitiveType::Cylinder,
+             {0.5f, 0.35f, 0.2f},
+             {0, 0, 0},
+             {0.1f, 0.35f, 0.1f},
+             nullptr,
+             false});
   Bounds b = table.LocalBounds();
   EXPECT_NEAR(b.max().y, 0.8f, 1e-5);
   EXPECT_NEAR(b.min().y, 0.f, 1e-5);

@@ -160,7 +160,7 @@ TEST(OutlineSettingsTest, LinesKeepTheirLookAcrossScreenSizes) {
     float pixels;
   };
   const Case cases[] = {
-      {1.25f, true, 720, 1.25f}, {1.25f, true, 1440, 2.5f}, {2.f, true, 360, 1.f},
+      {1.25f, true, 720, 1.25f},   {1.25f, true, 1440, 2.5f}, {2.f, true, 360, 1.f},
       {1.25f, false, 2160, 1.25f}, {0.2f, false, 720, 1.f},
   };
   for (const Case& c : cases) {

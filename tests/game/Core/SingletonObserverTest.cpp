@@ -74,7 +74,8 @@ struct Listener : MonoBehaviour {
   std::string name;
   void OnFish(const std::any&) { calls->push_back(name + ".fish"); }
   void OnOther(const std::any& data) {
-    calls->push_back(name + ".other" + (data.has_value() ? "=" + std::any_cast<std::string>(data) : ""));
+    calls->push_back(name + ".other" +
+                     (data.has_value() ? "=" + std::any_cast<std::string>(data) : ""));
   }
 };
 
@@ -101,7 +102,8 @@ TEST_F(ObserverTest, CallbacksRunInOrderDuplicatesCountAndRemovalUsesAFreshValue
 
   journal.clear();
   bus->RemoveObserver(ObserverKey::FishChange, Observer::CallBackObserver(a, &Listener::OnFish));
-  bus->RemoveObserver(ObserverKey::FishChange, Observer::CallBackObserver(a, &Listener::OnOther));  // never added
+  bus->RemoveObserver(ObserverKey::FishChange,
+                      Observer::CallBackObserver(a, &Listener::OnOther));  // never added
   bus->Notify(ObserverKey::FishChange);
   EXPECT_EQ(journal, (Journal{"b.fish", "a.fish"}));
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioOutput.h"
 #include "engine/platform/PlayerPrefs.h"
-#include "engine/audio/AudioSystem.h"
 #include "game/Core/SoundManager.h"
 #include "game/Core/SoundNames.h"
 
@@ -22,10 +22,13 @@ class SoundManagerTest : public EngineTest {
     SceneManager::RegisterScene("Home", 0, [this](Scene&) {
       GameObject* g = GameObject::Create("SoundManager");
       auto* sm = g->AddComponent<SoundManager>();
-      sm->default_audio_source_fx = GameObject::Create("fx", g->transform())->AddComponent<AudioSource>();
-      sm->default_audio_source_music = GameObject::Create("music", g->transform())->AddComponent<AudioSource>();
+      sm->default_audio_source_fx =
+          GameObject::Create("fx", g->transform())->AddComponent<AudioSource>();
+      sm->default_audio_source_music =
+          GameObject::Create("music", g->transform())->AddComponent<AudioSource>();
       sm->loopAudioSourceTf = GameObject::Create("loops", g->transform());
-      sm->audioClips = {Tone("SFX_TapButton"), Tone("loopA"), Tone("loopB"), Tone("BGM_Chapter1_CoolCat")};
+      sm->audioClips = {Tone("SFX_TapButton"), Tone("loopA"), Tone("loopB"),
+                        Tone("BGM_Chapter1_CoolCat")};
     });
     SceneManager::LoadScene(0);
     return SoundManager::Instance();

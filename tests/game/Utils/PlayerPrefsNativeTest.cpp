@@ -26,7 +26,9 @@ class PlayerPrefsNativeTest : public EngineTest {
     object->DefineMethod("GetInt", [](const AndroidArgs&) -> AndroidResult {
       return AndroidResult::Error("java.lang.ClassCastException");
     });
-    bridge->DefineStaticMethod("instance", [object](const AndroidArgs&) -> AndroidResult { return {object, ""}; });
+    bridge->DefineStaticMethod("instance", [object](const AndroidArgs&) -> AndroidResult {
+      return {object, ""};
+    });
     AndroidBridge::RegisterClass(bridge);
     if (withActivity) {
       auto player = std::make_shared<AndroidClass>(std::string(AndroidBridge::kPlayerClass));
@@ -41,7 +43,8 @@ class PlayerPrefsNativeTest : public EngineTest {
 TEST_F(PlayerPrefsNativeTest, OnTheDesktopEveryReadLogsAndReturnsTheDefault) {
   EXPECT_EQ(PlayerPrefsNative::GetString("IABTCF_AddtlConsent", "none"), "none");
   EXPECT_EQ(PlayerPrefsNative::GetInt("x", 7), 7);
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "PlayerPrefsNative GetString is error: java.lang.ClassNotFoundException"));
+  EXPECT_TRUE(log.Contains(
+      LogLevel::Error, "PlayerPrefsNative GetString is error: java.lang.ClassNotFoundException"));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "PlayerPrefsNative GetInt is error: "));
 }
 
@@ -57,7 +60,8 @@ TEST_F(PlayerPrefsNativeTest, ReadsThroughTheBridgeOnceTheActivityExists) {
   EXPECT_EQ(PlayerPrefsNative::GetString("other", "fallback"), "fallback");
   // A Java error inside the call gives the default too.
   EXPECT_EQ(PlayerPrefsNative::GetInt("n", 3), 3);
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "PlayerPrefsNative GetInt is error: java.lang.ClassCastException"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error,
+                           "PlayerPrefsNative GetInt is error: java.lang.ClassCastException"));
 }
 
 }  // namespace

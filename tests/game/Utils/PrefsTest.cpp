@@ -105,8 +105,9 @@ TEST(UtilsTest, TimeTexts) {
     const char* minute;
     const char* hour;
   };
-  for (Case c : {Case{0, "00:00", "00:00:00"}, Case{59, "00:59", "00:00:59"}, Case{125, "02:05", "00:02:05"},
-                 Case{600, "10:00", "00:10:00"}, Case{720, "12:00", "00:12:00"}, Case{6000, "100:00", "01:40:00"},
+  for (Case c : {Case{0, "00:00", "00:00:00"}, Case{59, "00:59", "00:00:59"},
+                 Case{125, "02:05", "00:02:05"}, Case{600, "10:00", "00:10:00"},
+                 Case{720, "12:00", "00:12:00"}, Case{6000, "100:00", "01:40:00"},
                  Case{3665, "61:05", "01:01:05"}, Case{36000, "600:00", "10:00:00"}}) {
     EXPECT_EQ(Utils::SecondToMinute(c.sec), c.minute) << c.sec;
     EXPECT_EQ(Utils::SecondToHour(c.sec), c.hour) << c.sec;

@@ -47,9 +47,10 @@ TEST_F(LocalizeManagerTest, CountryCodesAreWrittenOnceAndNeverOverwritten) {
     SystemLanguage language;
     const char* code;
   };
-  for (Case c : {Case{SystemLanguage::German, "UN"}, Case{SystemLanguage::Norwegian, "BV"},
-                 Case{SystemLanguage::ChineseTraditional, "CN"}, Case{SystemLanguage::English, "GB"},
-                 Case{SystemLanguage::Unknown, "UN"}, Case{SystemLanguage::Vietnamese, "VN"}}) {
+  for (Case c :
+       {Case{SystemLanguage::German, "UN"}, Case{SystemLanguage::Norwegian, "BV"},
+        Case{SystemLanguage::ChineseTraditional, "CN"}, Case{SystemLanguage::English, "GB"},
+        Case{SystemLanguage::Unknown, "UN"}, Case{SystemLanguage::Vietnamese, "VN"}}) {
     EXPECT_STREQ(LocalizeManager::CountryCode(c.language), c.code);
   }
   Prefs::SAVE_PLAYER_COUNTRY_STRING("JP");

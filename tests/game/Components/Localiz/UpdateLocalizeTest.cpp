@@ -35,9 +35,11 @@ TEST_F(UpdateLocalizeTest, TheStoredLanguagePicksTheFamilyAndTheFlagsPickTheStyl
     int language;
     std::string ui, threeD, outlined;
   };
-  for (const Case& c : {Case{4, lm->uiJP, lm->_3DJP, lm->outlinedJP}, Case{0, lm->uiCN, lm->_3DCN, lm->outlinedCN},
-                        Case{5, lm->uiKR, lm->_3DKR, lm->outlinedKR}, Case{1, lm->uiNormal, lm->_3DNormal, lm->outlinedNormal},
-                        Case{-1, lm->uiNormal, lm->_3DNormal, lm->outlinedNormal}}) {
+  for (const Case& c :
+       {Case{4, lm->uiJP, lm->_3DJP, lm->outlinedJP}, Case{0, lm->uiCN, lm->_3DCN, lm->outlinedCN},
+        Case{5, lm->uiKR, lm->_3DKR, lm->outlinedKR},
+        Case{1, lm->uiNormal, lm->_3DNormal, lm->outlinedNormal},
+        Case{-1, lm->uiNormal, lm->_3DNormal, lm->outlinedNormal}}) {
     Prefs::SAVE_LANGUAGE(c.language);
     for (UpdateLocalize* u : {flat, threeD, outlined, none}) u->UpdateTransform();
     EXPECT_EQ(Font(flat), c.ui) << c.language;
