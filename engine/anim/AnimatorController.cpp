@@ -2,13 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/anim/DataFile.h"
+#include "engine/scene/DataReader.h"
 
 namespace hc {
 namespace {
-
-using anim::DataReader;
-using anim::Json;
 
 constexpr std::string_view kAnyState = "AnyState";
 

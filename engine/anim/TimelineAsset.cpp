@@ -3,13 +3,10 @@
 #include <algorithm>
 
 #include "engine/anim/CatmullRomPath.h"
-#include "engine/anim/DataFile.h"
+#include "engine/scene/DataReader.h"
 
 namespace hc {
 namespace {
-
-using anim::DataReader;
-using anim::Json;
 
 // The key segment holding `time`: the index of its first key and how far along it is. Before the
 // first key and after the last the ends hold.

@@ -1,7 +1,7 @@
 #pragma once
-// Reading the animation data files (controllers, timelines): every problem is logged with the file
-// and the field it is in ("assets/anim/doduze.json: states[2].clip.length: expected a number"),
-// and the reader keeps going so one load reports all of them.
+// The one reader of the game's data files (scenes, templates, controllers, tables): every problem
+// is logged with the file and the field it is in ("assets/anim/doduze.json: states[2].clip.length:
+// expected a number"), and the reader keeps going so one load reports all of them.
 
 #include <initializer_list>
 #include <memory>
@@ -13,7 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 
-namespace hc::anim {
+namespace hc {
 
 using Json = nlohmann::json;
 
@@ -111,4 +111,4 @@ class DataReader {
   int errors_ = 0;
 };
 
-}  // namespace hc::anim
+}  // namespace hc

@@ -1,10 +1,10 @@
-#include "engine/anim/DataFile.h"
+#include "engine/scene/DataReader.h"
 
 #include <cmath>
 #include <fstream>
 #include <sstream>
 
-namespace hc::anim {
+namespace hc {
 namespace {
 
 // The library's DOM builder, keeping the parser's message instead of throwing it.
@@ -163,4 +163,4 @@ void DataReader::CheckKeys(const Json& object, std::string_view at,
   }
 }
 
-}  // namespace hc::anim
+}  // namespace hc
