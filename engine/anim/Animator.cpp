@@ -48,6 +48,7 @@ Animator::~Animator() {
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
   controller_ = std::move(controller);
+  boundController_ = nullptr;
   warned_.clear();
   Rebind();
 }
@@ -306,8 +307,9 @@ void Animator::Advance(float seconds) {
   const float from = time_;
   time_ += seconds * speed * controller_->states()[state_].speed;
   const float to = time_;
-  if (!FireEvents(from, to, false)) return;
-  TryTransitions(from, to);
+  if (FireEvents(from, to, false)) TryTransitions(from, to);
+  // A receiver may have switched the animator off; then it leaves the pose where it is.
+  if (isLive()) ApplyPose();
 }
 
 }  // namespace hc

@@ -7,6 +7,8 @@
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
 
 namespace hc {
 
@@ -29,9 +31,17 @@ struct AnimatorTransitionInfo {
 };
 
 // Plays a controller's state machine on its object: parameters, the current state and its clip
-// time, transitions and animation events. It owns the timing only; the renderer turns states and
-// times into poses. Steps in the engine's animation phase, on game time (standing still while the
-// time scale is 0) unless set to unscaled time.
+// time, transitions and animation events, and the pose: each step samples the current state's
+// curves (and, during a cross-fade, the previous state's, mixed by how far the fade has gone;
+// on/off values switch at its half) and writes them to the objects they name. Every property that
+// some clip of the controller moves is written each step, so one the current clip leaves alone
+// goes back to the value it had when the animator found it. Steps in the engine's animation phase,
+// on game time (standing still while the time scale is 0) unless set to unscaled time.
+//
+// The curves' objects are found by path once, when the animator first steps, and again after its
+// object's hierarchy changes (an object below it added, removed or moved) or its controller does;
+// a path that names nothing, or an object without the component a property needs, logs one
+// warning and that curve moves nothing. Renaming an object below it takes RebindTargets().
 //
 // Each step advances the current state's clip, calls the events passed (on the object's
 // AnimationEventReceivers, see AnimationEvent.h), then takes the first transition that applies:
@@ -78,6 +88,8 @@ class Animator final : public Behaviour {
   void Play(std::string_view stateName, float normalizedTime = 0.f);
   // Back to the default state with default parameters.
   void Rebind();
+  // Finds the curves' objects again on the next step (after renaming objects below this one).
+  void RebindTargets() { boundController_ = nullptr; }
 
   // One step of `seconds` (already scaled for the update mode). The animation phase calls it;
   // tools that scrub may too.
@@ -105,6 +117,25 @@ class Animator final : public Behaviour {
   bool ExitTimeReached(const AnimatorTransition& t, float from, float to) const;
   bool TryTransitions(float from, float to);
 
+  // What a curve's (path, property) resolved to on this object.
+  struct Binding {
+    Ref<Transform> transform;  // the object at the path
+    Ref<Component> component;  // the Graphic, Image, RectTransform or MeshRenderer it needs
+    Vector4 rest{0};           // the value when first found
+    Vector4 written{0};
+    bool hasWritten = false;
+    bool live = false;
+  };
+  void BindTargets();
+  bool Read(const AnimationTarget& target, Binding& b);
+  void Write(const AnimationTarget& target, Binding& b, const Vector4& value);
+  // The pose of `state` at `seconds` into it, over the rest values in `out`.
+  void SamplePose(int state, float seconds, std::vector<Vector4>& out,
+                  std::vector<Vector4>& scratch) const;
+  void WriteCurves(const std::vector<AnimationCurve>& curves, float seconds,
+                   std::vector<Vector4>& out) const;
+  void ApplyPose();
+
   std::shared_ptr<const AnimatorController> controller_;
   std::vector<Value> values_;
   int state_ = -1;
@@ -116,6 +147,11 @@ class Animator final : public Behaviour {
   float fadeElapsed_ = 0.f;
   bool wasDisabled_ = false;
   mutable std::vector<std::string> warned_;
+
+  std::vector<Binding> bindings_;  // one per controller target
+  const AnimatorController* boundController_ = nullptr;
+  uint64_t boundHierarchy_ = 0;
+  std::vector<Vector4> pose_, from_, scratch_;
 };
 
 }  // namespace hc

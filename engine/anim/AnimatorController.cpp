@@ -1,7 +1,10 @@
 #include "engine/anim/AnimatorController.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <map>
 
+#include "engine/anim/AnimationClipFile.h"
 #include "engine/scene/DataReader.h"
 
 namespace hc {
@@ -46,9 +49,14 @@ bool ModeFits(AnimatorConditionMode mode, AnimatorParameterType type) {
 
 class ControllerParser {
  public:
-  ControllerParser(DataReader& reader, std::vector<AnimatorParameter>& params,
-                   std::vector<AnimatorState>& states, std::vector<AnimatorTransition>& transitions)
-      : r_(reader), params_(params), states_(states), transitions_(transitions) {}
+  ControllerParser(DataReader& reader, std::string clipDirectory,
+                   std::vector<AnimatorParameter>& params, std::vector<AnimatorState>& states,
+                   std::vector<AnimatorTransition>& transitions)
+      : r_(reader),
+        clipDirectory_(std::move(clipDirectory)),
+        params_(params),
+        states_(states),
+        transitions_(transitions) {}
 
   int Run(const Json& root) {
     r_.CheckKeys(root, "", {"parameters", "defaultState", "states", "transitions"});
@@ -103,7 +111,7 @@ class ControllerParser {
   }
 
   void State(const Json& j, const std::string& at) {
-    r_.CheckKeys(j, at, {"name", "clip", "speed", "tag"});
+    r_.CheckKeys(j, at, {"name", "clip", "speed", "tag", "blend"});
     AnimatorState s;
     auto name = r_.String(j, at, "name", true);
     if (!name) return;
@@ -115,13 +123,61 @@ class ControllerParser {
     s.tag = r_.String(j, at, "tag").value_or("");
     s.speed = r_.Number(j, at, "speed").value_or(1.f);
     if (s.speed < 0.f) r_.Error(DataReader::Field(at, "speed"), "must not be negative");
+    const Json* blend = r_.Object(j, at, "blend");
     if (const Json* clip = r_.Object(j, at, "clip", true))
-      Clip(*clip, DataReader::Field(at, "clip"), s.clip);
+      Clip(*clip, DataReader::Field(at, "clip"), s.clip, blend == nullptr);
+    if (blend) Blend(*blend, DataReader::Field(at, "blend"), s);
     states_.push_back(std::move(s));
   }
 
-  void Clip(const Json& j, const std::string& at, AnimationClip& clip) {
-    r_.CheckKeys(j, at, {"name", "length", "loop", "events"});
+  // A clip's curves: its own list, or else its file (when it has a name and there is a folder).
+  void Curves(const Json& j, const std::string& at, const std::string& name, float length,
+              std::vector<AnimationCurve>& out) {
+    if (j.contains("curves")) return AnimationClipFile::ReadCurves(r_, j, at, length, out);
+    if (name.empty() || clipDirectory_.empty()) return;
+    if (auto cached = files_.find(name); cached != files_.end()) {
+      out = cached->second;
+      return;
+    }
+    const std::filesystem::path file = std::filesystem::path(clipDirectory_) / (name + ".json");
+    if (std::filesystem::exists(file))
+      out = AnimationClipFile::Load(file.string(), length);
+    else
+      r_.Warning(at, "no clip file ", file.string(), "; clip '", name, "' moves nothing");
+    files_[name] = out;
+  }
+
+  void Blend(const Json& j, const std::string& at, AnimatorState& s) {
+    r_.CheckKeys(j, at, {"parameter", "motions"});
+    if (auto param = r_.String(j, at, "parameter", true)) {
+      s.blendParameter = FindParameter(*param);
+      if (s.blendParameter < 0)
+        r_.Error(DataReader::Field(at, "parameter"), "no parameter named '", *param, "'");
+      else if (auto t = params_[s.blendParameter].type;
+               t != AnimatorParameterType::Float && t != AnimatorParameterType::Int)
+        r_.Error(DataReader::Field(at, "parameter"), "'", *param,
+                 "' is not a float or int parameter");
+    }
+    auto count =
+        r_.ForEachObject(j, at, "motions", true, [&](const Json& m, const std::string& mat) {
+          r_.CheckKeys(m, mat, {"threshold", "clip", "curves", "relative"});
+          BlendMotion motion;
+          auto threshold = r_.Number(m, mat, "threshold", true);
+          motion.clip = r_.String(m, mat, "clip").value_or("");
+          if (!threshold) return;
+          if (!s.motions.empty() && *threshold <= s.motions.back().threshold)
+            return r_.Error(DataReader::Field(mat, "threshold"), *threshold,
+                            " does not come after the previous motion's ",
+                            s.motions.back().threshold);
+          motion.threshold = *threshold;
+          Curves(m, DataReader::Field(mat, "clip"), motion.clip, s.clip.length, motion.curves);
+          s.motions.push_back(std::move(motion));
+        });
+    if (count && *count == 0) r_.Error(DataReader::Field(at, "motions"), "a blend needs a motion");
+  }
+
+  void Clip(const Json& j, const std::string& at, AnimationClip& clip, bool ownCurves) {
+    r_.CheckKeys(j, at, {"name", "length", "loop", "events", "curves", "relative"});
     clip.name = r_.String(j, at, "name").value_or("");
     if (auto length = r_.Number(j, at, "length", true)) {
       if (*length <= 0.f)
@@ -150,6 +206,7 @@ class ControllerParser {
     std::stable_sort(
         clip.events.begin(), clip.events.end(),
         [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+    if (ownCurves) Curves(j, DataReader::Field(at, "name"), clip.name, clip.length, clip.curves);
   }
 
   void Transition(const Json& j, const std::string& at) {
@@ -215,6 +272,8 @@ class ControllerParser {
   }
 
   DataReader& r_;
+  std::string clipDirectory_;
+  std::map<std::string, std::vector<AnimationCurve>, std::less<>> files_;  // clip files read once
   std::vector<AnimatorParameter>& params_;
   std::vector<AnimatorState>& states_;
   std::vector<AnimatorTransition>& transitions_;
@@ -225,27 +284,49 @@ class ControllerParser {
 // Reads a document into a controller; on any error the animator gets an empty one.
 struct AnimatorControllerBuilder {
   static std::shared_ptr<const AnimatorController> Build(DataReader& reader,
-                                                         const std::optional<Json>& root) {
+                                                         const std::optional<Json>& root,
+                                                         const std::string& clipDirectory) {
     return reader.FillOrEmpty<AnimatorController>(
         root, "the animator plays nothing until the file is fixed",
         [&](AnimatorController& c, const Json* doc) {
           c.source_ = reader.source();
-          if (doc)
-            c.defaultState_ =
-                ControllerParser(reader, c.parameters_, c.states_, c.transitions_).Run(*doc);
+          if (!doc) return;
+          c.defaultState_ =
+              ControllerParser(reader, clipDirectory, c.parameters_, c.states_, c.transitions_)
+                  .Run(*doc);
+          NumberTargets(c);
         });
+  }
+
+  // Every curve of every clip gets the index of its (path, property) in the controller's list.
+  static void NumberTargets(AnimatorController& c) {
+    auto number = [&](std::vector<AnimationCurve>& curves) {
+      for (AnimationCurve& curve : curves) {
+        auto& targets = c.targets_;
+        auto it = std::find_if(targets.begin(), targets.end(), [&](const AnimationTarget& t) {
+          return t.path == curve.path && t.property == curve.property;
+        });
+        curve.target = static_cast<int>(it - targets.begin());
+        if (it == targets.end()) targets.push_back({curve.path, curve.property});
+      }
+    };
+    for (AnimatorState& s : c.states_) {
+      number(s.clip.curves);
+      for (BlendMotion& m : s.motions) number(m.curves);
+    }
   }
 };
 
 std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::string& path) {
   DataReader reader(path);
-  return AnimatorControllerBuilder::Build(reader, reader.ReadDocument(path));
+  const std::string clips = (std::filesystem::path(path).parent_path() / "clips").string();
+  return AnimatorControllerBuilder::Build(reader, reader.ReadDocument(path), clips);
 }
 
-std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_view json,
-                                                                    std::string_view source) {
+std::shared_ptr<const AnimatorController> AnimatorController::Parse(
+    std::string_view json, std::string_view source, const std::string& clipDirectory) {
   DataReader reader{std::string(source)};
-  return AnimatorControllerBuilder::Build(reader, reader.Parse(json));
+  return AnimatorControllerBuilder::Build(reader, reader.Parse(json), clipDirectory);
 }
 
 int AnimatorController::FindParameter(std::string_view name) const {

@@ -24,6 +24,16 @@
 // fraction, default 0) and "canTransitionToSelf" (any-state transitions only, default false) are
 // optional. An event may carry "string", "float" and "int" arguments.
 //
+// What a clip moves comes from its curves (AnimationClipFile.h): a "curves" list inside the clip,
+// or else the clip file clips/<clip name>.json beside the controller file. A state may instead
+// blend clips by a float or int parameter, all played on the state clip's time:
+//   {"name": "Locomotion", "clip": {"name": "doduze_locomotion", "length": 1, "loop": true},
+//    "blend": {"parameter": "MoveSpeed",
+//              "motions": [{"threshold": 0, "clip": "doduze_idle"},
+//                          {"threshold": 1.2, "clip": "doduze_walk"}]}}
+// The parameter's value between two thresholds mixes their two clips; below the first or above
+// the last it plays that one alone. A missing clip file is a warning and that clip moves nothing.
+//
 // A file with any error is reported field by field and gives an empty controller: its animator
 // stays in no state and ignores everything asked of it (with a warning per unknown parameter).
 
@@ -32,6 +42,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/anim/AnimationCurve.h"
 #include "engine/anim/AnimationEvent.h"
 
 namespace hc {
@@ -51,13 +62,30 @@ struct AnimationClip {
   float length = 1.f;  // seconds, above 0
   bool loop = false;
   std::vector<AnimationEvent> events;  // sorted by time, each within [0, length]
+  std::vector<AnimationCurve> curves;
+};
+
+// One clip of a state's blend, played where the blend parameter reaches `threshold`.
+struct BlendMotion {
+  float threshold = 0.f;
+  std::string clip;
+  std::vector<AnimationCurve> curves;
 };
 
 struct AnimatorState {
   std::string name;
   std::string tag;
-  AnimationClip clip;
+  AnimationClip clip;  // the state's timing and events; its curves unless it blends
   float speed = 1.f;
+  int blendParameter = -1;           // index into the parameters, or -1: the clip's own curves
+  std::vector<BlendMotion> motions;  // by increasing threshold
+};
+
+// A distinct (path, property) pair that some clip of the controller animates; each animator finds
+// these on its own object once.
+struct AnimationTarget {
+  std::string path;
+  AnimatedProperty property = AnimatedProperty::Position;
 };
 
 enum class AnimatorConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
@@ -84,9 +112,11 @@ class AnimatorController {
  public:
   // Reads and checks a controller file; errors give an empty controller (never null).
   static std::shared_ptr<const AnimatorController> Load(const std::string& path);
-  // The same from text; `source` names it in the log lines.
+  // The same from text; `source` names it in the log lines. Clips without inline curves read
+  // `clipDirectory`/<clip name>.json when a directory is given.
   static std::shared_ptr<const AnimatorController> Parse(std::string_view json,
-                                                         std::string_view source);
+                                                         std::string_view source,
+                                                         const std::string& clipDirectory = {});
 
   const std::string& source() const { return source_; }
   bool empty() const { return states_.empty(); }
@@ -94,6 +124,7 @@ class AnimatorController {
   const std::vector<AnimatorParameter>& parameters() const { return parameters_; }
   const std::vector<AnimatorState>& states() const { return states_; }
   const std::vector<AnimatorTransition>& transitions() const { return transitions_; }
+  const std::vector<AnimationTarget>& targets() const { return targets_; }
   int defaultState() const { return defaultState_; }
 
   // Index of a parameter or state by name; -1 when there is none.
@@ -106,6 +137,7 @@ class AnimatorController {
   std::vector<AnimatorParameter> parameters_;
   std::vector<AnimatorState> states_;
   std::vector<AnimatorTransition> transitions_;
+  std::vector<AnimationTarget> targets_;
   int defaultState_ = -1;
 };
 

@@ -27,6 +27,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
   if (parent) {
     g->parent_ = parent->gameObject();
     g->parent_->children_.push_back(std::move(owned));
+    g->parent_->TouchHierarchy();
   } else {
     scene->roots_.push_back(std::move(owned));
   }
@@ -88,8 +89,13 @@ std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
   auto it = std::find_if(list.begin(), list.end(), [this](auto& p) { return p.get() == this; });
   std::unique_ptr<GameObject> self = std::move(*it);
   list.erase(it);
+  if (parent_) parent_->TouchHierarchy();
   parent_ = nullptr;
   return self;
+}
+
+void GameObject::TouchHierarchy() {
+  for (GameObject* g = this; g; g = g->parent_) ++g->hierarchyVersion_;
 }
 
 void GameObject::ForEachInSubtree(bool includeInactive,

@@ -61,6 +61,10 @@ class GameObject final : public Object {
   static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 
   bool isDestroying() const { return destroying_; }
+  // Bumped whenever an object is added below this one, removed from below it or moved (created,
+  // destroyed, reparented): whoever caches objects found by path (an animator's bindings) looks
+  // again when it changes. Renaming an object does not bump it.
+  uint64_t hierarchyVersion() const { return hierarchyVersion_; }
   // Depth first, this object first; fn returns false to stop. Inactive subtrees are skipped
   // unless includeInactive.
   void ForEachInSubtree(bool includeInactive,
@@ -85,6 +89,8 @@ class GameObject final : public Object {
   void SyncComponents();
   bool ParentActive() const;
   void SetSceneRecursive(Scene* s);
+  // This object's and its ancestors' hierarchyVersion move on.
+  void TouchHierarchy();
   std::unique_ptr<GameObject> DetachFromOwner();
   std::vector<std::unique_ptr<GameObject>>& OwnerList();
 
@@ -96,6 +102,7 @@ class GameObject final : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroying_ = false;
+  uint64_t hierarchyVersion_ = 0;
 };
 
 namespace detail {

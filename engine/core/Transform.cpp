@@ -50,6 +50,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     g->parent_ = p;
     g->SetSceneRecursive(p->scene_);
     p->children_.push_back(std::move(self));
+    p->TouchHierarchy();
   } else {
     g->scene_->roots_.push_back(std::move(self));
   }
