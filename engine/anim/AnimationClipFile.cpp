@@ -47,7 +47,8 @@ class CurveReader {
                  "' is not an interpolation (linear, stepped); linear it is");
     }
     Ease ease = Ease::Linear;
-    if (auto name = r_.String(j, at, "ease")) ease = EaseNamed(*name, DataReader::Field(at, "ease"));
+    if (auto name = r_.String(j, at, "ease"))
+      ease = EaseNamed(*name, DataReader::Field(at, "ease"));
     const Json* keys = r_.Array(j, at, "keys", true);
     if (!keys) return;
     for (size_t i = 0; i < keys->size(); ++i) {
@@ -112,9 +113,10 @@ class CurveReader {
       return true;
     }
     const bool isColor = p == AnimatedProperty::Color || p == AnimatedProperty::MaterialColor;
-    const bool sizeFits = v.is_array() && (static_cast<int>(v.size()) == n ||
-                                           (isColor && v.size() == 3));
-    if (!sizeFits || !std::all_of(v.begin(), v.end(), [](const Json& x) { return x.is_number(); })) {
+    const bool sizeFits =
+        v.is_array() && (static_cast<int>(v.size()) == n || (isColor && v.size() == 3));
+    if (!sizeFits ||
+        !std::all_of(v.begin(), v.end(), [](const Json& x) { return x.is_number(); })) {
       r_.Error(at, "'", name, "' takes ", n == 1 ? "a number" : std::to_string(n) + " numbers",
                isColor ? " (or 3, alpha 1)" : "");
       return false;
@@ -139,9 +141,8 @@ void ReadCurves(DataReader& reader, const Json& object, std::string_view at, flo
                 std::vector<AnimationCurve>& out) {
   // "relative" beside the list is the default of its curves.
   CurveReader curves(reader, length, reader.Boolean(object, at, "relative").value_or(false));
-  reader.ForEachObject(object, at, "curves", false, [&](const Json& j, const std::string& cat) {
-    curves.Curve(j, cat, out);
-  });
+  reader.ForEachObject(object, at, "curves", false,
+                       [&](const Json& j, const std::string& cat) { curves.Curve(j, cat, out); });
 }
 
 std::vector<AnimationCurve> Load(const std::string& path, float length) {

@@ -7,7 +7,8 @@
 //     {"path": "Hips/LegL", "property": "rotation", "ease": "InOutSine",
 //      "keys": [[0, [25, 0, 0]], [0.5, [-25, 0, 0]], [1, [25, 0, 0]]]},
 //     {"path": ".", "property": "active", "keys": [[0, true], [0.9, false]]},
-//     {"path": "Panel", "property": "alpha", "interpolation": "stepped", "keys": [[0, 0], [0.5, 1]]}
+//     {"path": "Panel", "property": "alpha", "interpolation": "stepped", "keys": [[0, 0], [0.5,
+//     1]]}
 //   ]}
 //
 // A key is [time, value] or [time, value, "Ease"]: the easing (a name from the tween library)

@@ -17,14 +17,14 @@
 namespace hc {
 
 enum class AnimatedProperty {
-  Position,          // Transform local position [x, y, z]
-  Rotation,          // Transform local rotation, keyed [x, y, z] Euler degrees, held as a quaternion
-  Scale,             // Transform local scale [x, y, z] or one number
-  Active,            // GameObject::SetActive, true / false (always stepped)
-  Alpha,             // Graphic colour alpha
-  Color,             // Graphic colour [r, g, b, a]
-  FillAmount,        // Image fill amount
-  Size,              // RectTransform size [w, h]
+  Position,    // Transform local position [x, y, z]
+  Rotation,    // Transform local rotation, keyed [x, y, z] Euler degrees, held as a quaternion
+  Scale,       // Transform local scale [x, y, z] or one number
+  Active,      // GameObject::SetActive, true / false (always stepped)
+  Alpha,       // Graphic colour alpha
+  Color,       // Graphic colour [r, g, b, a]
+  FillAmount,  // Image fill amount
+  Size,        // RectTransform size [w, h]
   AnchoredPosition,  // RectTransform anchored position [x, y]
   MaterialColor,     // MeshRenderer's own material colour [r, g, b, a]
 };
@@ -47,8 +47,8 @@ Vector4 Compose(AnimatedProperty property, const Vector4& rest, const Vector4& r
 }  // namespace AnimatedProperties
 
 struct AnimationKey {
-  float time = 0.f;   // seconds into the clip
-  Vector4 value{0};   // rotations as a quaternion (x, y, z, w); others in their first components
+  float time = 0.f;  // seconds into the clip
+  Vector4 value{0};  // rotations as a quaternion (x, y, z, w); others in their first components
   Ease ease = Ease::Linear;  // shape of the way to the next key
 };
 

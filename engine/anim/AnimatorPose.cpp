@@ -200,8 +200,7 @@ void Animator::SamplePose(int state, float seconds, std::vector<Vector4>& out,
 
 void Animator::ApplyPose() {
   if (controller_->targets().empty() || state_ < 0 || !gameObject()) return;
-  if (boundController_ != controller_.get() ||
-      boundHierarchy_ != gameObject()->hierarchyVersion())
+  if (boundController_ != controller_.get() || boundHierarchy_ != gameObject()->hierarchyVersion())
     BindTargets();
   const auto& targets = controller_->targets();
   pose_.resize(bindings_.size());

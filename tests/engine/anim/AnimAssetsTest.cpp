@@ -1,8 +1,10 @@
 // The animation data shipped in assets/anim/ loads without a complaint and offers the parameters
 // the game's components set by name.
 #include <filesystem>
+#include <set>
 
 #include "EngineFixture.h"
+#include "engine/anim/AnimationClipFile.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/TimelineAsset.h"
 
@@ -14,15 +16,19 @@ const fs::path kDir = fs::path(HOUSECAT_ASSETS_DIR) / "anim";
 
 using AnimAssetsTest = EngineTest;
 
-// Controllers sit in assets/anim/, cut-scene timelines in assets/anim/timelines/.
+// Controllers sit in assets/anim/, their clips in assets/anim/clips/, cut-scene timelines in
+// assets/anim/timelines/.
 TEST_F(AnimAssetsTest, EveryShippedFileLoadsCleanly) {
   int controllers = 0;
   for (const auto& entry : fs::recursive_directory_iterator(kDir)) {
     if (entry.path().extension() != ".json") continue;
     SCOPED_TRACE(entry.path().string());
     log.Clear();
-    if (entry.path().parent_path().filename() == "timelines") {
+    const fs::path folder = entry.path().parent_path().filename();
+    if (folder == "timelines") {
       EXPECT_FALSE(TimelineAsset::Load(entry.path().string())->tracks().empty());
+    } else if (folder == "clips") {
+      EXPECT_FALSE(AnimationClipFile::Load(entry.path().string()).empty());
     } else {
       ++controllers;
       EXPECT_FALSE(AnimatorController::Load(entry.path().string())->empty());
@@ -30,6 +36,43 @@ TEST_F(AnimAssetsTest, EveryShippedFileLoadsCleanly) {
     EXPECT_TRUE(log.entries().empty()) << log.entries().front().message;
   }
   EXPECT_GT(controllers, 0);
+}
+
+// Every state of every controller moves something, and Doduze's clips name only the body parts
+// her template has.
+TEST_F(AnimAssetsTest, ClipsMoveThingsAndDoduzesNameHerBodyParts) {
+  for (const auto& entry : fs::directory_iterator(kDir)) {
+    if (entry.path().extension() != ".json") continue;
+    SCOPED_TRACE(entry.path().string());
+    auto controller = AnimatorController::Load(entry.path().string());
+    for (const AnimatorState& s : controller->states()) {
+      size_t curves = s.clip.curves.size();
+      for (const BlendMotion& m : s.motions) {
+        EXPECT_FALSE(m.curves.empty()) << s.name << ": " << m.clip;
+        curves += m.curves.size();
+      }
+      EXPECT_GT(curves, 0u) << s.name;
+    }
+  }
+  const std::string c = "Hips/Spine/Chest";
+  const std::set<std::string> parts{"Hips",
+                                    "Hips/Spine",
+                                    c,
+                                    c + "/Head",
+                                    c + "/ArmL",
+                                    c + "/ArmL/ForearmL",
+                                    c + "/ArmL/ForearmL/HandL",
+                                    c + "/ArmR",
+                                    c + "/ArmR/ForearmR",
+                                    c + "/ArmR/ForearmR/HandR",
+                                    c + "/ArmR/ForearmR/HandR/WeaponHolder",
+                                    "Hips/LegL",
+                                    "Hips/LegL/ShinL",
+                                    "Hips/LegR",
+                                    "Hips/LegR/ShinR"};
+  for (const AnimationTarget& t :
+       AnimatorController::Load((kDir / "doduze.json").string())->targets())
+    EXPECT_TRUE(parts.contains(t.path)) << t.path;
 }
 
 TEST_F(AnimAssetsTest, ControllersOfferTheParametersTheGameSets) {
