@@ -1,6 +1,9 @@
 // The cost of the animation phase: a frame with 1 000 running tweens and 100 animators (each
-// crossing a transition and an event now and then), against the same frame without them.
+// crossing a transition and an event now and then), against the same frame without them; and
+// 100 animators each sampling a 15-bone walk clip onto their rigs every frame.
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 #include "engine/anim/AnimationEvent.h"
 #include "engine/anim/Animator.h"
@@ -50,7 +53,45 @@ void BM_AnimationFrame(benchmark::State& state) {
   benchmark::DoNotOptimize(footsteps);
 }
 
+// A looping walk turning 15 bones, each through five keys.
+std::string FifteenBoneController() {
+  std::string curves;
+  for (int bone = 0; bone < 15; ++bone) {
+    const std::string a = std::to_string(10 + bone), b = std::to_string(-10 - bone);
+    if (!curves.empty()) curves += ",";
+    curves +=
+        R"({"path": "Bone)" + std::to_string(bone) +
+        R"(", "property": "rotation", "ease": "InOutSine", "relative": true, "keys": [[0, [)" + a +
+        R"(, 0, 0]], [0.25, [0, 5, 0]], [0.5, [)" + b + R"(, 0, 0]], [0.75, [0, -5, 0]], [1, [)" +
+        a + R"(, 0, 0]]]})";
+  }
+  return R"({"states": [{"name": "Walk", "clip": {"name": "walk", "length": 1, "loop": true,
+    "curves": [)" +
+         curves + "]}}]}";
+}
+
+void BM_AnimatorsSampling15Bones(benchmark::State& state) {
+  hc::Log::SetMinimumLevel(hc::LogLevel::Error);
+  hc::Engine engine;
+  auto controller = hc::AnimatorController::Parse(FifteenBoneController(), "bench.json");
+  const int animators = static_cast<int>(state.range(0));
+  for (int i = 0; i < animators; ++i) {
+    auto* g = hc::GameObject::Create("walker");
+    hc::Transform* parent = g->transform();
+    for (int bone = 0; bone < 15; ++bone)  // a chain, as limbs hang from one another
+      parent =
+          hc::GameObject::Create("Bone" + std::to_string(bone), bone % 5 ? parent : g->transform())
+              ->transform();
+    g->AddComponent<hc::Animator>(controller)->Play("Walk", 0.01f * i);
+  }
+  engine.Step(2);
+  for (auto _ : state) engine.Frame(1.0 / 60.0);
+  state.counters["animators"] = animators;
+  state.counters["bones"] = 15.0 * animators;
+}
+
 }  // namespace
 
 BENCHMARK(BM_AnimationFrame)->Args({0, 0})->Args({1000, 100})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AnimatorsSampling15Bones)->Arg(0)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();
