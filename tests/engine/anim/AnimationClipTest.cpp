@@ -46,7 +46,7 @@ TEST_F(AnimationCurveTest, SampledAtKeysAndBetween) {
       {0, 9.f, {0, 0, 0, 0}},      // after the last key: the last key
       {1, 0.99f, {0.2f, 0.2f, 0.2f, 0.2f}},  // stepped holds until the next key
       {1, 1.f, {0.8f, 0.8f, 0.8f, 0.8f}},
-      {3, 0.49f, {1, 1, 1, 1}},    // on/off values always step
+      {3, 0.49f, {1, 1, 1, 1}},  // on/off values always step
       {3, 0.5f, {0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
@@ -71,10 +71,12 @@ TEST_F(AnimationCurveTest, BadCurvesAreReportedAndLeftOut) {
        "curves[0].keys[0]: 'position' takes 3 numbers"},
       {R"({"path": "A", "property": "alpha", "keys": [[1, 0], [0.5, 1]]})",
        "curves[0].keys[1]: time 0.5 s does not come after"},
-      {R"({"path": "A", "property": "active", "keys": [[0, 1]]})", "curves[0].keys[0]: 'active' takes true or false"},
+      {R"({"path": "A", "property": "active", "keys": [[0, 1]]})",
+       "curves[0].keys[0]: 'active' takes true or false"},
       {R"({"path": "A", "property": "alpha", "ease": "Wobbly", "keys": [[0, 1]]})",
        "curves[0].ease: 'Wobbly' is not an easing"},
-      {R"({"path": "A", "property": "alpha", "keys": [[0, 1, 7]]})", "curves[0].keys[0]: the third entry names an easing"},
+      {R"({"path": "A", "property": "alpha", "keys": [[0, 1, 7]]})",
+       "curves[0].keys[0]: the third entry names an easing"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.curve);
