@@ -70,9 +70,8 @@ TEST_F(AnimAssetsTest, ClipsMoveThingsAndDoduzesNameHerBodyParts) {
                                     "Hips/LegL/ShinL",
                                     "Hips/LegR",
                                     "Hips/LegR/ShinR"};
-  for (const AnimationTarget& t :
-       AnimatorController::Load((kDir / "doduze.json").string())->targets())
-    EXPECT_TRUE(parts.contains(t.path)) << t.path;
+  auto doduze = AnimatorController::Load((kDir / "doduze.json").string());
+  for (const AnimationTarget& t : doduze->targets()) EXPECT_TRUE(parts.contains(t.path)) << t.path;
 }
 
 TEST_F(AnimAssetsTest, ControllersOfferTheParametersTheGameSets) {
