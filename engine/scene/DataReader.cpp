@@ -1,8 +1,11 @@
 #include "engine/scene/DataReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <sstream>
+#include <system_error>
+
+#include "engine/platform/AssetDirectory.h"
 
 namespace hc {
 namespace {
@@ -19,17 +22,126 @@ struct QuietDomParser : nlohmann::detail::json_sax_dom_parser<Json> {
   }
 };
 
+namespace fs = std::filesystem;
+
+std::vector<fs::path>& ExtraFolders() {
+  static std::vector<fs::path> folders;
+  return folders;
+}
+
+// `file` (already resolved) lies inside `folder`, or is it.
+bool Inside(const fs::path& file, const fs::path& folder) {
+  std::error_code ec;
+  fs::path root = fs::canonical(folder, ec);
+  if (ec) return false;
+  fs::path rel = file.lexically_relative(root);
+  return !rel.empty() && *rel.begin() != "..";
+}
+
+const char* KindName(DataKind kind) {
+  switch (kind) {
+    case DataKind::Text:
+      return "data";
+    case DataKind::Image:
+      return "image";
+    case DataKind::Sound:
+      return "sound";
+  }
+  return "data";
+}
+
 }  // namespace
 
-std::optional<std::string> DataReader::ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Error("", "cannot open the file");
+size_t DataReader::MaxBytes(DataKind kind) {
+  switch (kind) {
+    case DataKind::Text:
+      return size_t{16} << 20;  // the largest scene is well under 1 MB
+    case DataKind::Image:
+      return size_t{64} << 20;  // a 4096 x 4096 RGBA image, uncompressed
+    case DataKind::Sound:
+      return size_t{64} << 20;  // about six minutes of stereo 44.1 kHz 16-bit WAV
+  }
+  return 0;
+}
+
+void DataReader::AllowFolder(const fs::path& folder) {
+  if (folder.empty()) return;
+  auto& folders = ExtraFolders();
+  if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+}
+
+void DataReader::DisallowFolder(const fs::path& folder) {
+  auto& folders = ExtraFolders();
+  folders.erase(std::remove(folders.begin(), folders.end(), folder), folders.end());
+}
+
+std::vector<fs::path> DataReader::AllowedFolders() {
+  std::vector<fs::path> out{AssetDirectory::Get()};
+  out.insert(out.end(), ExtraFolders().begin(), ExtraFolders().end());
+  return out;
+}
+
+std::string DataReader::DisplayName(const fs::path& file) {
+  std::error_code ec;
+  fs::path assets = fs::weakly_canonical(AssetDirectory::Get(), ec);
+  fs::path full = ec ? fs::path() : fs::weakly_canonical(file, ec);
+  if (!ec && !full.empty()) {
+    fs::path rel = full.lexically_relative(assets);
+    if (!rel.empty() && *rel.begin() != ".." && rel != ".")
+      return (fs::path("assets") / rel).generic_string();
+  }
+  return file.string();
+}
+
+std::optional<std::string> DataReader::ReadFile(const fs::path& path, DataKind kind,
+                                                std::string_view field) {
+  if (path.empty()) {
+    Error(field, "no file named");
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (ec && ec != std::errc::no_such_file_or_directory) {
+    Error(field, "'", path.string(), "' cannot be reached (", ec.message(), ")");
+    return std::nullopt;
+  }
+  if (!fs::exists(status)) {
+    Error(field, "'", path.string(), "' does not exist");
+    return std::nullopt;
+  }
+  if (fs::is_directory(status)) {
+    Error(field, "'", path.string(), "' is a folder, not a file");
+    return std::nullopt;
+  }
+  if (!fs::is_regular_file(status)) {
+    Error(field, "'", path.string(), "' is not a regular file (a device, a pipe or a socket)");
+    return std::nullopt;
+  }
+  // Links are followed first, so a link inside the folder cannot lead out of it.
+  const fs::path real = fs::canonical(path, ec);
+  bool allowed = false;
+  if (!ec)
+    for (const fs::path& folder : AllowedFolders()) allowed = allowed || Inside(real, folder);
+  if (!allowed) {
+    Error(field, "'", path.string(), "' lies outside the asset folder '",
+          AssetDirectory::Get().string(), "' and the folders allowed beside it; not read");
+    return std::nullopt;
+  }
+  const uintmax_t size = fs::file_size(real, ec);
+  const size_t cap = MaxBytes(kind);
+  if (ec || size > cap) {
+    Error(field, "'", path.string(), "' holds ", ec ? 0 : size, " bytes, more than the ", cap,
+          " a ", KindName(kind), " file may have; not read");
+    return std::nullopt;
+  }
+  std::ifstream in(real, std::ios::binary);
+  std::string bytes(static_cast<size_t>(size), '\0');
+  if (in) in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!in || in.gcount() != static_cast<std::streamsize>(bytes.size())) {
+    Error(field, "'", path.string(), "' cannot be read");
+    return std::nullopt;
+  }
+  return bytes;
 }
 
 std::optional<Json> DataReader::Parse(std::string_view text) {
@@ -46,7 +158,7 @@ std::optional<Json> DataReader::Parse(std::string_view text) {
   return root;
 }
 
-std::optional<Json> DataReader::ReadDocument(const std::string& path) {
+std::optional<Json> DataReader::ReadDocument(const fs::path& path) {
   auto text = ReadFile(path);
   return text ? Parse(*text) : std::nullopt;
 }

@@ -26,7 +26,8 @@ struct Sprite {
 class SpriteLibrary {
  public:
   // Replaces the library with the manifest's sprites. A bad entry (no name, a missing or
-  // unreadable file, a malformed border) is logged with the manifest and entry and left out; an
+  // unreadable file, a file outside the manifest's folder, a malformed border) is logged with the
+  // manifest and entry ("assets/sprites/sprites.json: sprites[2].file: ...") and left out; an
   // unreadable or malformed manifest is logged and leaves the library empty. Returns whether
   // every entry loaded.
   bool Load(const std::filesystem::path& manifest);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "AllowedDataFolder.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/core/Log.h"
@@ -172,6 +173,7 @@ TEST(AudioClip, OggVorbisDecodesToTheEncodedSound) {
 
 TEST(AudioClipLibrary, FindsClipsByNameAndReportsAMissingOneOnce) {
   test::TempDir dir;
+  test::AllowedDataFolder allowed(dir.path());
   WriteBytes(dir / "Meow.wav", MakeWav({.data = test::Pcm16(std::vector<int16_t>(4800, 1000))}));
   WriteBytes(dir / "Purr.ogg", test::EncodeOgg(std::vector<float>(2205, 0.1f), 1, 22050));
   WriteBytes(dir / "Both.wav", MakeWav({.data = test::Pcm16({1})}));
