@@ -83,10 +83,11 @@ std::vector<fs::path> DataReader::AllowedFolders() {
 
 std::string DataReader::DisplayName(const fs::path& file) {
   std::error_code ec;
-  fs::path assets = fs::weakly_canonical(AssetDirectory::Get(), ec);
-  fs::path full = ec ? fs::path() : fs::weakly_canonical(file, ec);
+  // Lexically, so that a link in the folder keeps its own name.
+  const fs::path assets = fs::absolute(AssetDirectory::Get(), ec).lexically_normal();
+  const fs::path full = ec ? fs::path() : fs::absolute(file, ec).lexically_normal();
   if (!ec && !full.empty()) {
-    fs::path rel = full.lexically_relative(assets);
+    const fs::path rel = full.lexically_relative(assets);
     if (!rel.empty() && *rel.begin() != ".." && rel != ".")
       return (fs::path("assets") / rel).generic_string();
   }
@@ -99,22 +100,24 @@ std::optional<std::string> DataReader::ReadFile(const fs::path& path, DataKind k
     Error(field, "no file named");
     return std::nullopt;
   }
+  // A file named by an entry is quoted; the file the lines are about goes without.
+  const std::string named = field.empty() ? "" : "'" + path.string() + "': ";
   std::error_code ec;
   const fs::file_status status = fs::status(path, ec);
   if (ec && ec != std::errc::no_such_file_or_directory) {
-    Error(field, "'", path.string(), "' cannot be reached (", ec.message(), ")");
+    Error(field, named, "cannot be reached (", ec.message(), ")");
     return std::nullopt;
   }
   if (!fs::exists(status)) {
-    Error(field, "'", path.string(), "' does not exist");
+    Error(field, named, "no such file");
     return std::nullopt;
   }
   if (fs::is_directory(status)) {
-    Error(field, "'", path.string(), "' is a folder, not a file");
+    Error(field, named, "a folder, not a file");
     return std::nullopt;
   }
   if (!fs::is_regular_file(status)) {
-    Error(field, "'", path.string(), "' is not a regular file (a device, a pipe or a socket)");
+    Error(field, named, "not a regular file (a device, a pipe or a socket); not read");
     return std::nullopt;
   }
   // Links are followed first, so a link inside the folder cannot lead out of it.
@@ -123,22 +126,22 @@ std::optional<std::string> DataReader::ReadFile(const fs::path& path, DataKind k
   if (!ec)
     for (const fs::path& folder : AllowedFolders()) allowed = allowed || Inside(real, folder);
   if (!allowed) {
-    Error(field, "'", path.string(), "' lies outside the asset folder '",
-          AssetDirectory::Get().string(), "' and the folders allowed beside it; not read");
+    Error(field, named, "outside the asset folder '", AssetDirectory::Get().string(),
+          "' and the folders allowed beside it; not read");
     return std::nullopt;
   }
   const uintmax_t size = fs::file_size(real, ec);
   const size_t cap = MaxBytes(kind);
   if (ec || size > cap) {
-    Error(field, "'", path.string(), "' holds ", ec ? 0 : size, " bytes, more than the ", cap,
-          " a ", KindName(kind), " file may have; not read");
+    Error(field, named, ec ? 0 : size, " bytes, more than the ", cap, " a ", KindName(kind),
+          " file may hold; not read");
     return std::nullopt;
   }
   std::ifstream in(real, std::ios::binary);
   std::string bytes(static_cast<size_t>(size), '\0');
   if (in) in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!in || in.gcount() != static_cast<std::streamsize>(bytes.size())) {
-    Error(field, "'", path.string(), "' cannot be read");
+    Error(field, named, "cannot be read");
     return std::nullopt;
   }
   return bytes;

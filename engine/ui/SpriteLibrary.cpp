@@ -51,9 +51,10 @@ bool SpriteLibrary::Load(const std::filesystem::path& manifest) {
         else if (Find(s.name))
           r.Error(DataReader::Field(at, "name"), "sprite '", s.name, "' is listed twice");
         const std::string fileAt = DataReader::Field(at, "file");
-        const std::filesystem::path file = r.String(entry, at, "file", true).value_or("");
-        if (!file.empty() && !StaysBelow(file))
-          r.Error(fileAt, "'", file.string(),
+        const std::optional<std::string> named = r.String(entry, at, "file", true);
+        const std::filesystem::path file = named.value_or("");
+        if (named && !StaysBelow(file))
+          r.Error(fileAt, "'", *named,
                   "' must name a file in the manifest's folder (no absolute path, no '..')");
         if (const Json* b = r.Array(entry, at, "border")) {
           bool ok = b->size() == 4;
@@ -74,6 +75,21 @@ bool SpriteLibrary::Load(const std::filesystem::path& manifest) {
         if (r.errors() == before) sprites_.push_back(std::move(s));
       });
   return r.Finish(read ? "the entries named are left out" : "no sprites are known") && read;
+}
+
+bool SpriteLibrary::ReadImageSize(DataReader& r, const std::filesystem::path& file,
+                                  std::string_view field, int& width, int& height) {
+  std::optional<std::string> bytes = r.ReadFile(file, DataKind::Image, field);
+  if (!bytes) return false;
+  if (PngSize(*bytes, width, height)) return true;
+  r.Error(field, "'", file.filename().string(), "' is not a PNG");
+  return false;
+}
+
+bool SpriteLibrary::CheckImage(const std::filesystem::path& file) {
+  DataReader r = DataReader::ForFile(file);
+  int width = 0, height = 0;
+  return ReadImageSize(r, file, "", width, height);
 }
 
 const Sprite* SpriteLibrary::Find(std::string_view name) const {

@@ -87,8 +87,8 @@ TEST_F(LocalizationTest, AMissingOrMalformedTableFailsTheRequestNamingTheFile) {
     std::vector<std::string> fragments;
   };
   const Case cases[] = {
-      {"NoSuchTable", "en", {"NoSuchTable/en.json", "does not exist"}},
-      {"Fixture", "de", {"Fixture/de.json", "does not exist"}},
+      {"NoSuchTable", "en", {"NoSuchTable/en.json", "no such file"}},
+      {"Fixture", "de", {"Fixture/de.json", "no such file"}},
       {"Broken", "en", {"Broken/en.json", "not valid JSON"}},
       {"NoEntries", "en", {"NoEntries/en.json: entries: missing"}},
       {"../Fixture", "en", {"../Fixture", "not a path"}},
@@ -154,7 +154,7 @@ TEST(LocalizationLocales, AnUnusableLocaleListIsReportedAndFallsBackOrLosesOnlyI
     std::vector<std::string> errors;
   };
   const Case cases[] = {
-      {"no file", nullptr, builtIn, {"does not exist"}},
+      {"no file", nullptr, builtIn, {"no such file"}},
       {"not JSON", "{\"locales\": [", builtIn, {"not valid JSON"}},
       {"no list", "{\"languages\": []}", builtIn, {"locales.json: locales: missing"}},
       {"an empty list", "{\"locales\": []}", builtIn, {"locales.json: locales: lists no locale"}},

@@ -90,7 +90,7 @@ TEST_F(SpriteLibraryTest, BadManifestsAreReportedAndLeftOut) {
       {"a way out", R"({"sprites": [{"name": "up", "file": "../../circle.png"}]})",
        ": sprites[0].file: '../../circle.png' must name a file in the manifest's folder", false},
       {"a folder", R"({"sprites": [{"name": "here", "file": "."}]})", ": sprites[0].file: '", false,
-       "is a folder, not a file"},
+       "a folder, not a file"},
   };
   SpriteLibrary lib;
   for (const Case& c : cases) {
