@@ -39,8 +39,8 @@ DataCheck::Report DataCheck::Run(const fs::path& root) {
     if (!it->is_directory(ec) && it->path().extension() != ".md") files.push_back(it->path());
   }
   if (ec) {
-    DataReader(root.string()).Error("", "the asset folder cannot be listed to the end (",
-                                    ec.message(), ")");
+    DataReader(root.string())
+        .Error("", "the asset folder cannot be listed to the end (", ec.message(), ")");
     report.bad.push_back(root.string());
   }
   std::sort(files.begin(), files.end());
