@@ -238,7 +238,7 @@ struct AnimatorControllerBuilder {
 };
 
 std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::string& path) {
-  DataReader reader(path);
+  DataReader reader = DataReader::ForFile(path);
   return AnimatorControllerBuilder::Build(reader, reader.ReadDocument(path));
 }
 

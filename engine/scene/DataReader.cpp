@@ -167,7 +167,8 @@ std::optional<Json> DataReader::ReadDocument(const fs::path& path) {
 }
 
 bool DataReader::Finish(std::string_view consequence) {
-  if (errors_ > 0) Log::Error(source_, ": ", errors_, " error(s); ", consequence);
+  // The problems were the errors; this says what the game does about them.
+  if (errors_ > 0) Log::Warning(source_, ": ", errors_, " error(s); ", consequence);
   return errors_ == 0;
 }
 

@@ -107,7 +107,7 @@ class DataReader {
   }
   // The file's text and its document in one (an error for either when it fails).
   std::optional<Json> ReadDocument(const std::filesystem::path& path);
-  // After reading: false when there were errors, with a closing line saying what that means.
+  // After reading: false when there were errors, with a closing warning saying what that means.
   bool Finish(std::string_view consequence);
   // Fills a fresh T from the document; after any error, logs `consequence` and gives a second,
   // empty T instead. `fill(T&, const Json*)` runs for both, with no document for the empty one,
