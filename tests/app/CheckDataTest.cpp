@@ -26,8 +26,7 @@ class CheckDataTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(tree); }
 
   ProcessResult Check() {
-    return RunProcess({HOUSECAT_EXE, "--check-data", "--assets", tree.string()}, {"DISPLAY="},
-                      120);
+    return RunProcess({HOUSECAT_EXE, "--check-data", "--assets", tree.string()}, {"DISPLAY="}, 120);
   }
 
   fs::path tree;

@@ -63,7 +63,8 @@ const Loader kLoaders[] = {
     {"sound clip", [](const fs::path& f) { return AudioClip::Load(f) == nullptr; }},
     {"animator controller",
      [](const fs::path& f) { return AnimatorController::Load(f.string())->empty(); }},
-    {"timeline", [](const fs::path& f) { return TimelineAsset::Load(f.string())->tracks().empty(); }},
+    {"timeline",
+     [](const fs::path& f) { return TimelineAsset::Load(f.string())->tracks().empty(); }},
     {"input script",
      [](const fs::path& f) {
        std::string error;
@@ -109,8 +110,7 @@ TEST_F(LoaderPaths, EveryLoaderRefusesABadPathWithOneLineAndKeepsItsDefault) {
       for (const auto& e : log.entries()) {
         if (e.level != LogLevel::Error) continue;
         EXPECT_NE(e.message.find(p.fault), std::string::npos) << e.message;
-        EXPECT_NE(e.message.find(DataReader::DisplayName(p.path)), std::string::npos)
-            << e.message;
+        EXPECT_NE(e.message.find(DataReader::DisplayName(p.path)), std::string::npos) << e.message;
       }
     }
   }
