@@ -52,11 +52,13 @@ std::shared_ptr<const Texture2D> Texture2D::Load(const std::filesystem::path& fi
   const int length = static_cast<int>(bytes->size());
   int w = 0, h = 0, channels = 0;
   // The header's size first: a small file may claim a picture too large to decode.
-  if (!stbi_info_from_memory(encoded, length, &w, &h, &channels) ||
-      static_cast<uint64_t>(w) * static_cast<uint64_t>(h) * 4 >
-          DataReader::MaxBytes(DataKind::Image)) {
-    r.Error("", w, " × ", h, " pixels: not a picture that can be drawn (",
-            stbi_failure_reason() ? stbi_failure_reason() : "too large", ")");
+  if (!stbi_info_from_memory(encoded, length, &w, &h, &channels)) {
+    r.Error("", "not a picture (", stbi_failure_reason(), ")");
+  } else if (static_cast<uint64_t>(w) * static_cast<uint64_t>(h) * 4 >
+             DataReader::MaxBytes(DataKind::Image)) {
+    r.Error("", w, " × ", h, " pixels, more than an image may hold");
+  }
+  if (!r.ok()) {
     r.Finish("nothing is drawn with it");
     return nullptr;
   }

@@ -129,7 +129,7 @@ TEST_F(TextureTest, PicturesLoadBottomRowFirstAndBadOnesAreReported) {
   EXPECT_TRUE(log.Contains(LogLevel::Error, "missing.png"));
   std::ofstream(file.parent_path() / "text.png") << "not a picture";
   EXPECT_EQ(Texture2D::Load(file.parent_path() / "text.png"), nullptr);
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "text.png: 0 × 0 pixels: not a picture"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "text.png: not a picture"));
   EXPECT_EQ(Texture2D::Create("short", 2, 2, std::vector<uint8_t>(15)), nullptr);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "short"));
 
