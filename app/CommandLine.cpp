@@ -29,6 +29,9 @@ std::string CommandLine::Usage() {
          "  --help                  show this help and exit\n"
          "  --version               print the version and exit\n"
          "  --data-dir DIR          keep saved progress in DIR (default: $XDG_DATA_HOME/housecat)\n"
+         "  --assets DIR            read the game's data (scenes, tables, sounds) from DIR\n"
+         "  --check-data            read every file of the game's data, print each problem, and\n"
+         "                          exit with status 1 when there was any (no window, no sound)\n"
          "  --lang CODE             play in this language: zh-Hans en de id ja ko pt ru es vi\n"
          "  --seed N                seed of the game's random numbers\n"
          "  --window WxH            window size in pixels (default 1280x720)\n"
@@ -65,6 +68,10 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
       out.headless = true;
     } else if (a == "--fullscreen") {
       out.fullscreen = true;
+    } else if (a == "--check-data") {
+      out.checkData = true;
+    } else if (a == "--assets") {
+      if (auto e = value(out.assetsDir, "a directory")) return e;
     } else if (a == "--data-dir") {
       if (auto e = value(out.dataDir, "a directory")) return e;
     } else if (a == "--lang") {
@@ -102,6 +109,9 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
     }
   }
   if (out.help || out.version) return std::nullopt;
+  if (out.checkData && (out.headless || out.frames || !out.screenshot.empty() ||
+                        !out.inputScript.empty() || !out.scene.empty()))
+    return std::string("--check-data reads the data and exits; it takes no run options");
   if (atGiven && out.screenshot.empty()) return std::string("--at goes with --screenshot FILE");
   if (out.headless && !out.screenshot.empty())
     return std::string("--screenshot needs the window; leave out --headless");

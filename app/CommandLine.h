@@ -13,6 +13,8 @@ struct CommandLine {
   bool help = false;
   bool version = false;
   std::string dataDir;
+  std::string assetsDir;  // the game's data from this folder instead of the built-in one
+  bool checkData = false;
   std::string language;  // as given; the shell checks it against the game's languages
   uint32_t seed = 20261223;
   int windowWidth = 1280;

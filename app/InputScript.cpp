@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 #include "app/KeyNames.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/scene/DataReader.h"
 
 namespace hc {
 namespace {
@@ -139,14 +139,13 @@ Vector2 InputScript::Position::Resolve(int width, int height) const {
 
 std::optional<InputScript> InputScript::Load(const std::filesystem::path& file,
                                              std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot read the input script '" + file.string() + "'";
+  DataReader r = DataReader::ForFile(file);
+  std::optional<std::string> text = r.ReadFile(file);
+  if (!text) {
+    error = "input script: " + r.problems().front();
     return std::nullopt;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), file.string());
+  return Parse(*text, r.source());
 }
 
 InputScript InputScript::Parse(std::string_view text, std::string_view source) {

@@ -1,6 +1,8 @@
 #include "app/Shell.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <thread>
 
 #include "app/AudioDevice.h"
@@ -17,6 +19,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/SystemLanguage.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/scene/DataReader.h"
 #include "engine/services/LocalizationSettings.h"
 #include "engine/ui/UiSystem.h"
 #include "scenes/SandboxScene.h"
@@ -51,7 +54,11 @@ int Shell::Run() {
 
 int Shell::Boot() {
   if (!options_.dataDir.empty()) DataDirectory::SetOverride(options_.dataDir);
+  DataReader::AllowFolder(DataDirectory::Get());
   if (!options_.inputScript.empty()) {
+    // The player named this file, so its folder may be read from.
+    std::error_code ec;
+    DataReader::AllowFolder(std::filesystem::absolute(options_.inputScript, ec).parent_path());
     std::string error;
     script_ = InputScript::Load(options_.inputScript, error);
     if (!script_) {

@@ -2,8 +2,10 @@
 #include <cstdio>
 
 #include "app/CommandLine.h"
+#include "app/DataChecks.h"
 #include "app/Shell.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/AssetDirectory.h"
 
 int main(int argc, char** argv) {
   using namespace hc;
@@ -20,6 +22,11 @@ int main(int argc, char** argv) {
   if (options.version) {
     std::printf("housecat %s\n", Application::version.c_str());
     return Shell::kExitOk;
+  }
+  if (!options.assetsDir.empty()) AssetDirectory::SetOverride(options.assetsDir);
+  if (options.checkData) {
+    RegisterDataChecks();
+    return RunDataCheck(AssetDirectory::Get());
   }
   return Shell(std::move(options)).Run();
 }

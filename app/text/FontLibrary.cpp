@@ -5,16 +5,21 @@
 #include <hb-ot.h>
 #include <hb.h>
 
-#include <fstream>
-#include <nlohmann/json.hpp>
+#include <algorithm>
+#include <iterator>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/platform/AssetDirectory.h"
+#include "engine/scene/DataReader.h"
 
 namespace hc {
 namespace {
 
 constexpr const char* kNotoSans = "NotoSans";
+// Every family LoadDefault opens; an alias names one of them.
+constexpr std::string_view kFamilies[] = {kNotoSans, "NotoSansCJK-JP", "NotoSansCJK-KR",
+                                          "NotoSansCJK-SC", "NotoSansCJK-TC"};
 // Shaped lines kept for reuse; the cache starts over once it holds this many.
 constexpr size_t kShapeCacheLines = 2048;
 
@@ -48,24 +53,38 @@ std::unique_ptr<FontLibrary> FontLibrary::LoadDefault(std::string& error) {
   return lib;
 }
 
+std::map<std::string, std::string> FontLibrary::ReadAliases(const std::filesystem::path& file) {
+  std::map<std::string, std::string> aliases;
+  DataReader r = DataReader::ForFile(file);
+  const bool read = r.ForEachEntry(file, "fonts", [&](const Json& f, const std::string& at) {
+    const int before = r.errors();
+    r.CheckKeys(f, at, {"name", "kind", "regular", "bold", "face", "outline", "family"});
+    std::string name = r.String(f, at, "name", true).value_or("");
+    std::string family = r.String(f, at, "family", true).value_or("");
+    if (r.errors() == before && name.empty())
+      r.Error(DataReader::Field(at, "name"), "expected a non-empty text");
+    if (!family.empty() &&
+        std::find(std::begin(kFamilies), std::end(kFamilies), family) == std::end(kFamilies))
+      r.Error(DataReader::Field(at, "family"), "unknown font family '", family, "'");
+    if (auto kind = r.String(f, at, "kind");
+        kind && *kind != "ui" && *kind != "3d" && *kind != "outlined")
+      r.Error(DataReader::Field(at, "kind"), "expected \"ui\", \"3d\" or \"outlined\", not '",
+              *kind, "'");
+    if (auto face = r.Integer(f, at, "face"); face && (*face < 0 || *face > 3))
+      r.Error(DataReader::Field(at, "face"), "expected a collection index from 0 to 3");
+    if (auto outline = r.Number(f, at, "outline"); outline && *outline < 0)
+      r.Error(DataReader::Field(at, "outline"), "expected a number >= 0");
+    r.String(f, at, "regular");
+    r.String(f, at, "bold");
+    if (r.errors() == before) aliases[std::move(name)] = std::move(family);
+  });
+  r.Finish(read ? "the entries named are left out; their text uses family names"
+                : "text uses family names only");
+  return aliases;
+}
+
 void FontLibrary::LoadAliases(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  nlohmann::json doc = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
-  if (!doc.is_object() || !doc.contains("fonts") || !doc["fonts"].is_array()) {
-    Log::Warning("fonts list '", file.string(),
-                 "' cannot be read as {\"fonts\": [...]}; text uses family names only");
-    return;
-  }
-  int index = 0;
-  for (const auto& f : doc["fonts"]) {
-    if (f.is_object() && f.contains("name") && f["name"].is_string() && f.contains("family") &&
-        f["family"].is_string())
-      AddAlias(f["name"].get<std::string>(), f["family"].get<std::string>());
-    else
-      Log::Warning("fonts list '", file.string(), "': fonts[", index,
-                   "] needs a \"name\" and a \"family\"; skipped");
-    ++index;
-  }
+  for (auto& [name, family] : ReadAliases(file)) AddAlias(name, family);
 }
 
 FontLibrary::FontLibrary() {

@@ -52,7 +52,10 @@ class FontLibrary {
   // assets/fonts/fonts.json as aliases of their families. Faces that cannot be opened are skipped
   // with a warning; null (with the reason) when not even Noto Sans Regular opens.
   static std::unique_ptr<FontLibrary> LoadDefault(std::string& error);
-  // Reads {"fonts": [{"name": ..., "family": ...}, ...]}; a bad file is logged and adds nothing.
+  // Reads {"fonts": [{"name": ..., "family": ..., "kind": ..., "face": ...}, ...]} as font
+  // asset name -> family. Each problem is logged with the file and the field; a bad entry is left
+  // out, a file that cannot be read gives none.
+  static std::map<std::string, std::string> ReadAliases(const std::filesystem::path& file);
   void LoadAliases(const std::filesystem::path& file);
   void AddAlias(std::string name, std::string family) {
     aliases_[std::move(name)] = std::move(family);

@@ -147,7 +147,7 @@ void ReadCurves(DataReader& reader, const Json& object, std::string_view at, flo
 
 std::vector<AnimationCurve> Load(const std::string& path, float length) {
   std::vector<AnimationCurve> out;
-  DataReader reader(path);
+  DataReader reader = DataReader::ForFile(path);
   if (auto root = reader.ReadDocument(path)) {
     reader.CheckKeys(*root, "", {"curves", "relative"});
     if (!root->contains("curves")) reader.Error("curves", "missing");

@@ -318,7 +318,7 @@ struct AnimatorControllerBuilder {
 };
 
 std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::string& path) {
-  DataReader reader(path);
+  DataReader reader = DataReader::ForFile(path);
   const std::string clips = (std::filesystem::path(path).parent_path() / "clips").string();
   return AnimatorControllerBuilder::Build(reader, reader.ReadDocument(path), clips);
 }

@@ -216,7 +216,7 @@ struct TimelineAssetBuilder {
 };
 
 std::shared_ptr<const TimelineAsset> TimelineAsset::Load(const std::string& path) {
-  DataReader reader(path);
+  DataReader reader = DataReader::ForFile(path);
   return TimelineAssetBuilder::Build(reader, reader.ReadDocument(path));
 }
 

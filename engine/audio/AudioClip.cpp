@@ -2,11 +2,11 @@
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <optional>
 
 #include "engine/audio/AudioDecoders.h"
 #include "engine/core/Log.h"
+#include "engine/scene/DataReader.h"
 
 namespace hc {
 
@@ -45,27 +45,26 @@ AudioClipPtr AudioClip::Decode(std::string name, std::span<const uint8_t> bytes,
   } else if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) {
     sound = audio::DecodeOgg(bytes);
   } else {
-    Log::Error("sound '", source, "': neither a WAV nor an OGG file; it will not play");
+    Log::Error(source, ": neither a WAV nor an OGG file; it will not play");
     return nullptr;
   }
   if (!sound.error.empty()) {
-    Log::Error("sound '", source, "': ", sound.error, "; it will not play");
+    Log::Error(source, ": ", sound.error, "; it will not play");
     return nullptr;
   }
-  if (!sound.warning.empty()) Log::Warning("sound '", source, "': ", sound.warning);
-  return Make(std::move(name), std::move(sound.samples), sound.channels, sound.frequency,
-              "sound '" + source + "'");
+  if (!sound.warning.empty()) Log::Warning(source, ": ", sound.warning);
+  return Make(std::move(name), std::move(sound.samples), sound.channels, sound.frequency, source);
 }
 
 AudioClipPtr AudioClip::Load(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Log::Error("sound '", path.string(), "': cannot be opened; it will not play");
+  DataReader r = DataReader::ForFile(path);
+  std::optional<std::string> bytes = r.ReadFile(path, DataKind::Sound);
+  if (!bytes) {
+    r.Finish("it will not play");
     return nullptr;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
-  return Decode(path.stem().string(), bytes, path.string());
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes->data());
+  return Decode(path.stem().string(), std::span<const uint8_t>(data, bytes->size()), r.source());
 }
 
 }  // namespace hc

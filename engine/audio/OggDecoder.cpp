@@ -1,7 +1,6 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "engine/audio/AudioDecoders.h"
@@ -10,7 +9,7 @@ namespace hc::audio {
 
 namespace {
 
-// vorbisfile reads through these from the bytes in memory.
+// vorbisfile reads the bytes in memory front to back through this.
 struct Cursor {
   std::span<const uint8_t> bytes;
   size_t pos = 0;
@@ -25,19 +24,6 @@ size_t Read(void* dst, size_t size, size_t count, void* source) {
   c->pos += have;
   return have / size;
 }
-
-int Seek(void* source, ogg_int64_t offset, int whence) {
-  auto* c = static_cast<Cursor*>(source);
-  ogg_int64_t base = whence == SEEK_SET   ? 0
-                     : whence == SEEK_CUR ? static_cast<ogg_int64_t>(c->pos)
-                                          : static_cast<ogg_int64_t>(c->bytes.size());
-  ogg_int64_t to = base + offset;
-  if (to < 0 || to > static_cast<ogg_int64_t>(c->bytes.size())) return -1;
-  c->pos = static_cast<size_t>(to);
-  return 0;
-}
-
-long Tell(void* source) { return static_cast<long>(static_cast<Cursor*>(source)->pos); }
 
 const char* OpenError(int code) {
   switch (code) {
@@ -59,7 +45,11 @@ const char* OpenError(int code) {
 DecodedSound DecodeOgg(std::span<const uint8_t> bytes) {
   DecodedSound out;
   Cursor cursor{bytes};
-  ov_callbacks callbacks{Read, Seek, nullptr, Tell};
+  // Opened as a stream, without seek or tell: a seekable open first walks the whole chain of
+  // links, and libvorbisfile 1.3.7 leaks the headers of a link when a later one is damaged
+  // (xiph/vorbis issue 125). Read front to back, a damaged link ends the sound instead, and the
+  // links before it still play.
+  ov_callbacks callbacks{Read, nullptr, nullptr, nullptr};
   OggVorbis_File file;
   if (int rc = ov_open_callbacks(&cursor, &file, nullptr, 0, callbacks); rc != 0) {
     out.error = OpenError(rc);
@@ -73,8 +63,6 @@ DecodedSound DecodeOgg(std::span<const uint8_t> bytes) {
     ov_clear(&file);
     return out;
   }
-  if (ogg_int64_t total = ov_pcm_total(&file, -1); total > 0)
-    out.samples.reserve(static_cast<size_t>(total) * static_cast<size_t>(out.channels));
   int section = 0;
   for (;;) {
     float** pcm = nullptr;

@@ -1,12 +1,10 @@
 #include "engine/physics/PhysicsLayers.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/platform/AssetDirectory.h"
+#include "engine/scene/DataReader.h"
 
 namespace hc {
 namespace {
@@ -32,57 +30,38 @@ State& St() {
   return s;
 }
 
-// Reads the table; on the first problem writes `error` (field and what is wrong) and stops.
-std::optional<PhysicsLayers::Table> Parse(std::string_view text, std::string& error) {
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded()) {
-    error = "not valid JSON";
-    return std::nullopt;
-  }
-  if (!doc.is_object()) {
-    error = "the top level must be an object";
-    return std::nullopt;
-  }
+// Reads the table, reporting every problem; nothing when there was any.
+std::optional<PhysicsLayers::Table> Parse(DataReader& r, const std::optional<Json>& doc) {
+  if (!doc) return std::nullopt;
   PhysicsLayers::Table t;
   t.collides.fill(~0u);
 
-  const auto layers = doc.find("layers");
-  if (layers == doc.end() || !layers->is_array()) {
-    error = "\"layers\" must be an array of up to 32 names";
-    return std::nullopt;
-  }
-  if (layers->size() > PhysicsLayers::kCount) {
-    error = "\"layers\" has " + std::to_string(layers->size()) + " entries, at most 32 exist";
-    return std::nullopt;
-  }
-  for (size_t i = 0; i < layers->size(); ++i) {
-    const auto& v = (*layers)[i];
-    if (!v.is_string()) {
-      error = "\"layers\"[" + std::to_string(i) + "] must be a string (\"\" for unnamed)";
-      return std::nullopt;
-    }
-    std::string name = v.get<std::string>();
-    for (size_t j = 0; j < i && !name.empty(); ++j)
-      if (t.names[j] == name) {
-        error = "\"layers\"[" + std::to_string(i) + "] repeats the name '" + name + "' of layer " +
-                std::to_string(j);
-        return std::nullopt;
+  if (const Json* layers = r.Array(*doc, "", "layers", true);
+      layers && layers->size() > PhysicsLayers::kCount) {
+    r.Error("layers", layers->size(), " entries, at most 32 layers exist");
+  } else if (layers) {
+    for (size_t i = 0; i < layers->size(); ++i) {
+      const Json& v = (*layers)[i];
+      const std::string at = DataReader::Item("", "layers", i);
+      if (!v.is_string()) {
+        r.Error(at, "expected a text (\"\" for an unnamed layer)");
+        continue;
       }
-    t.names[i] = std::move(name);
+      std::string name = v.get<std::string>();
+      for (size_t j = 0; j < i && !name.empty(); ++j)
+        if (t.names[j] == name) r.Error(at, "repeats the name '", name, "' of layer ", j);
+      t.names[i] = std::move(name);
+    }
   }
 
-  const auto tags = doc.find("tags");
-  if (tags == doc.end() || !tags->is_array()) {
-    error = "\"tags\" must be an array of names";
-    return std::nullopt;
-  }
-  for (size_t i = 0; i < tags->size(); ++i) {
-    const auto& v = (*tags)[i];
-    if (!v.is_string() || v.get<std::string>().empty()) {
-      error = "\"tags\"[" + std::to_string(i) + "] must be a non-empty string";
-      return std::nullopt;
+  if (const Json* tags = r.Array(*doc, "", "tags", true)) {
+    for (size_t i = 0; i < tags->size(); ++i) {
+      const Json& v = (*tags)[i];
+      if (v.is_string() && !v.get<std::string>().empty())
+        t.tags.push_back(v.get<std::string>());
+      else
+        r.Error(DataReader::Item("", "tags", i), "expected a non-empty text");
     }
-    t.tags.push_back(v.get<std::string>());
   }
 
   auto layerOf = [&](const std::string& name) {
@@ -90,38 +69,34 @@ std::optional<PhysicsLayers::Table> Parse(std::string_view text, std::string& er
       if (!name.empty() && t.names[i] == name) return i;
     return -1;
   };
-  const auto ignored = doc.find("ignoredCollisions");
-  if (ignored != doc.end()) {
-    if (!ignored->is_array()) {
-      error = "\"ignoredCollisions\" must be an array of [layer, layer] pairs";
-      return std::nullopt;
-    }
+  if (const Json* ignored = r.Array(*doc, "", "ignoredCollisions")) {
     for (size_t i = 0; i < ignored->size(); ++i) {
-      const auto& pair = (*ignored)[i];
-      std::string where = "\"ignoredCollisions\"[" + std::to_string(i) + "]";
+      const Json& pair = (*ignored)[i];
+      const std::string at = DataReader::Item("", "ignoredCollisions", i);
       if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string()) {
-        error = where + " must be a pair of layer names";
-        return std::nullopt;
+        r.Error(at, "expected a pair of layer names");
+        continue;
       }
       int a = layerOf(pair[0].get<std::string>());
       int b = layerOf(pair[1].get<std::string>());
       if (a < 0 || b < 0) {
-        error = where + " names the unknown layer '" +
-                (a < 0 ? pair[0] : pair[1]).get<std::string>() + "'";
-        return std::nullopt;
+        r.Error(at, "names the unknown layer '", (a < 0 ? pair[0] : pair[1]).get<std::string>(),
+                "'");
+        continue;
       }
       t.collides[a] &= ~(1u << b);
       t.collides[b] &= ~(1u << a);
     }
   }
+  r.CheckKeys(*doc, "", {"layers", "tags", "ignoredCollisions"});
+  if (!r.ok()) return std::nullopt;
   return t;
 }
 
-bool Install(std::string_view text, std::string_view source) {
-  std::string error;
-  auto parsed = Parse(text, error);
-  if (!parsed) {
-    Log::Error("Physics layers: ", source, ": ", error, "; using the built-in layers and tags");
+// The table in use becomes the document's, or the built-in one after any problem.
+bool Install(DataReader& r, const std::optional<Json>& doc) {
+  auto parsed = Parse(r, doc);
+  if (!r.Finish("using the built-in layers and tags") || !parsed) {
     St().table = PhysicsLayers::BuiltIn();
     return false;
   }
@@ -146,20 +121,13 @@ const PhysicsLayers::Table& PhysicsLayers::Get() {
 }
 
 bool PhysicsLayers::Load(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Log::Error("Physics layers: cannot read '", path.string(),
-               "'; using the built-in layers and tags");
-    St().table = BuiltIn();
-    return false;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Install(text.str(), path.string());
+  DataReader r = DataReader::ForFile(path);
+  return Install(r, r.ReadDocument(path));
 }
 
 bool PhysicsLayers::LoadFromText(std::string_view json, std::string_view source) {
-  return Install(json, source);
+  DataReader r{std::string(source)};
+  return Install(r, r.Parse(json));
 }
 
 int LayerMask::NameToLayer(std::string_view name) {

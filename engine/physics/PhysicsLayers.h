@@ -26,8 +26,8 @@ class PhysicsLayers {
 
   // The table in use (the project file on first call).
   static const Table& Get();
-  // Replaces the table with the one in `path`. On any error: an error line naming the file and
-  // the field, the built-in table is used, and false is returned.
+  // Replaces the table with the one in `path`. On any error: a line for each problem naming the
+  // file and the field, the built-in table is used, and false is returned.
   static bool Load(const std::filesystem::path& path);
   // The same for text already in memory; `source` names it in error lines.
   static bool LoadFromText(std::string_view json, std::string_view source);

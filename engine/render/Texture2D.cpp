@@ -2,9 +2,12 @@
 
 #include <atomic>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
+#include "engine/scene/DataReader.h"
 
 namespace hc {
 namespace {
@@ -39,10 +42,30 @@ std::shared_ptr<const Texture2D> Texture2D::Create(std::string name, int width, 
 }
 
 std::shared_ptr<const Texture2D> Texture2D::Load(const std::filesystem::path& file) {
+  DataReader r = DataReader::ForFile(file);
+  const std::optional<std::string> bytes = r.ReadFile(file, DataKind::Image);
+  if (!bytes) {
+    r.Finish("nothing is drawn with it");
+    return nullptr;
+  }
+  const auto* encoded = reinterpret_cast<const stbi_uc*>(bytes->data());
+  const int length = static_cast<int>(bytes->size());
   int w = 0, h = 0, channels = 0;
-  stbi_uc* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+  // The header's size first: a small file may claim a picture too large to decode.
+  if (!stbi_info_from_memory(encoded, length, &w, &h, &channels)) {
+    r.Error("", "not a picture (", stbi_failure_reason(), ")");
+  } else if (static_cast<uint64_t>(w) * static_cast<uint64_t>(h) * 4 >
+             DataReader::MaxBytes(DataKind::Image)) {
+    r.Error("", w, " × ", h, " pixels, more than an image may hold");
+  }
+  if (!r.ok()) {
+    r.Finish("nothing is drawn with it");
+    return nullptr;
+  }
+  stbi_uc* data = stbi_load_from_memory(encoded, length, &w, &h, &channels, 4);
   if (!data) {
-    Log::Error("Texture '", file.string(), "' cannot be read: ", stbi_failure_reason());
+    r.Error("", "cannot be decoded (", stbi_failure_reason(), ")");
+    r.Finish("nothing is drawn with it");
     return nullptr;
   }
   // Files store the top row first; the GPU samples the bottom row at v = 0.

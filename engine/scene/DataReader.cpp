@@ -1,8 +1,11 @@
 #include "engine/scene/DataReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <sstream>
+#include <system_error>
+
+#include "engine/platform/AssetDirectory.h"
 
 namespace hc {
 namespace {
@@ -19,17 +22,129 @@ struct QuietDomParser : nlohmann::detail::json_sax_dom_parser<Json> {
   }
 };
 
+namespace fs = std::filesystem;
+
+std::vector<fs::path>& ExtraFolders() {
+  static std::vector<fs::path> folders;
+  return folders;
+}
+
+// `file` (already resolved) lies inside `folder`, or is it.
+bool Inside(const fs::path& file, const fs::path& folder) {
+  std::error_code ec;
+  fs::path root = fs::canonical(folder, ec);
+  if (ec) return false;
+  fs::path rel = file.lexically_relative(root);
+  return !rel.empty() && *rel.begin() != "..";
+}
+
+const char* KindName(DataKind kind) {
+  switch (kind) {
+    case DataKind::Text:
+      return "data";
+    case DataKind::Image:
+      return "image";
+    case DataKind::Sound:
+      return "sound";
+  }
+  return "data";
+}
+
 }  // namespace
 
-std::optional<std::string> DataReader::ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Error("", "cannot open the file");
+size_t DataReader::MaxBytes(DataKind kind) {
+  switch (kind) {
+    case DataKind::Text:
+      return size_t{16} << 20;  // the largest scene is well under 1 MB
+    case DataKind::Image:
+      return size_t{64} << 20;  // a 4096 x 4096 RGBA image, uncompressed
+    case DataKind::Sound:
+      return size_t{64} << 20;  // about six minutes of stereo 44.1 kHz 16-bit WAV
+  }
+  return 0;
+}
+
+void DataReader::AllowFolder(const fs::path& folder) {
+  if (folder.empty()) return;
+  auto& folders = ExtraFolders();
+  if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+}
+
+void DataReader::DisallowFolder(const fs::path& folder) {
+  auto& folders = ExtraFolders();
+  folders.erase(std::remove(folders.begin(), folders.end(), folder), folders.end());
+}
+
+std::vector<fs::path> DataReader::AllowedFolders() {
+  std::vector<fs::path> out{AssetDirectory::Get()};
+  out.insert(out.end(), ExtraFolders().begin(), ExtraFolders().end());
+  return out;
+}
+
+std::string DataReader::DisplayName(const fs::path& file) {
+  std::error_code ec;
+  // Lexically, so that a link in the folder keeps its own name.
+  const fs::path assets = fs::absolute(AssetDirectory::Get(), ec).lexically_normal();
+  const fs::path full = ec ? fs::path() : fs::absolute(file, ec).lexically_normal();
+  if (!ec && !full.empty()) {
+    const fs::path rel = full.lexically_relative(assets);
+    if (!rel.empty() && *rel.begin() != ".." && rel != ".")
+      return (fs::path("assets") / rel).generic_string();
+  }
+  return file.string();
+}
+
+std::optional<std::string> DataReader::ReadFile(const fs::path& path, DataKind kind,
+                                                std::string_view field) {
+  if (path.empty()) {
+    Error(field, "no file named");
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  // A file named by an entry is quoted; the file the lines are about goes without.
+  const std::string named = field.empty() ? "" : "'" + path.string() + "': ";
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (ec && ec != std::errc::no_such_file_or_directory) {
+    Error(field, named, "cannot be reached (", ec.message(), ")");
+    return std::nullopt;
+  }
+  if (!fs::exists(status)) {
+    Error(field, named, "no such file");
+    return std::nullopt;
+  }
+  if (fs::is_directory(status)) {
+    Error(field, named, "a folder, not a file");
+    return std::nullopt;
+  }
+  if (!fs::is_regular_file(status)) {
+    Error(field, named, "not a regular file (a device, a pipe or a socket); not read");
+    return std::nullopt;
+  }
+  // Links are followed first, so a link inside the folder cannot lead out of it.
+  const fs::path real = fs::canonical(path, ec);
+  bool allowed = false;
+  if (!ec)
+    for (const fs::path& folder : AllowedFolders()) allowed = allowed || Inside(real, folder);
+  if (!allowed) {
+    Error(field, named, "outside the asset folder '", AssetDirectory::Get().string(),
+          "' and the folders allowed beside it; not read");
+    return std::nullopt;
+  }
+  const uintmax_t size = fs::file_size(real, ec);
+  const size_t cap = MaxBytes(kind);
+  if (ec || size > cap) {
+    Error(field, named, ec ? 0 : size, " bytes, more than the ", cap, " a ", KindName(kind),
+          " file may hold; not read");
+    return std::nullopt;
+  }
+  std::ifstream in(real, std::ios::binary);
+  std::string bytes(static_cast<size_t>(size), '\0');
+  if (in) in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!in || in.gcount() != static_cast<std::streamsize>(bytes.size())) {
+    Error(field, named, "cannot be read");
+    return std::nullopt;
+  }
+  return bytes;
 }
 
 std::optional<Json> DataReader::Parse(std::string_view text) {
@@ -46,13 +161,14 @@ std::optional<Json> DataReader::Parse(std::string_view text) {
   return root;
 }
 
-std::optional<Json> DataReader::ReadDocument(const std::string& path) {
+std::optional<Json> DataReader::ReadDocument(const fs::path& path) {
   auto text = ReadFile(path);
   return text ? Parse(*text) : std::nullopt;
 }
 
 bool DataReader::Finish(std::string_view consequence) {
-  if (errors_ > 0) Log::Error(source_, ": ", errors_, " error(s); ", consequence);
+  // The problems were the errors; this says what the game does about them.
+  if (errors_ > 0) Log::Warning(source_, ": ", errors_, " error(s); ", consequence);
   return errors_ == 0;
 }
 

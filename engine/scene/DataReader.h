@@ -3,12 +3,16 @@
 // is logged with the file and the field it is in ("assets/anim/doduze.json: states[2].clip.length:
 // expected a number"), and the reader keeps going so one load reports all of them.
 
+#include <cstddef>
+#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
@@ -17,16 +21,30 @@ namespace hc {
 
 using Json = nlohmann::json;
 
+// What a file holds, which sets how large it may be: a whole file is read into memory, so a
+// mistaken name (a disc image, /dev/zero) must not exhaust it.
+enum class DataKind { Text, Image, Sound };
+
 class DataReader {
  public:
   explicit DataReader(std::string source) : source_(std::move(source)) {}
+  // A reader whose lines name `file` as the player sees it: "assets/physics/layers.json" for a
+  // file in the asset folder, the path as given otherwise.
+  static DataReader ForFile(const std::filesystem::path& file) {
+    return DataReader(DisplayName(file));
+  }
 
   const std::string& source() const { return source_; }
   int errors() const { return errors_; }
   bool ok() const { return errors_ == 0; }
+  // Every error line so far, whole ("file: field: what is wrong").
+  const std::vector<std::string>& problems() const { return problems_; }
 
-  // The whole file as text; an error when it cannot be read.
-  std::optional<std::string> ReadFile(const std::string& path);
+  // The whole file; one error line (on `field`, or on the file itself) and nothing when it cannot
+  // be read safely: an empty or missing path, a folder, a device or anything else that is not a
+  // regular file, a file outside the allowed folders, or one larger than its kind allows.
+  std::optional<std::string> ReadFile(const std::filesystem::path& path,
+                                      DataKind kind = DataKind::Text, std::string_view field = "");
   // The document; an error (with the parser's line and column) when it is not JSON or not an
   // object at the top.
   std::optional<Json> Parse(std::string_view text);
@@ -35,7 +53,10 @@ class DataReader {
   template <typename... Parts>
   void Error(std::string_view field, const Parts&... parts) {
     ++errors_;
-    Log::Error(source_, ": ", field, field.empty() ? "" : ": ", parts...);
+    std::ostringstream line;
+    (line << source_ << ": " << field << (field.empty() ? "" : ": ") << ... << parts);
+    problems_.push_back(line.str());
+    Log::Error(problems_.back());
   }
   template <typename... Parts>
   void Warning(std::string_view field, const Parts&... parts) {
@@ -75,9 +96,18 @@ class DataReader {
     }
     return list->size();
   }
+  // A list file, {"<key>": [{...}, ...]} and nothing else at the top: fn(entry, entryPath) for
+  // each entry. False when the file or its list cannot be read.
+  template <typename Fn>
+  bool ForEachEntry(const std::filesystem::path& path, const char* key, Fn&& fn) {
+    const std::optional<Json> doc = ReadDocument(path);
+    if (!doc) return false;
+    CheckKeys(*doc, "", {key});
+    return ForEachObject(*doc, "", key, true, std::forward<Fn>(fn)).has_value();
+  }
   // The file's text and its document in one (an error for either when it fails).
-  std::optional<Json> ReadDocument(const std::string& path);
-  // After reading: false when there were errors, with a closing line saying what that means.
+  std::optional<Json> ReadDocument(const std::filesystem::path& path);
+  // After reading: false when there were errors, with a closing warning saying what that means.
   bool Finish(std::string_view consequence);
   // Fills a fresh T from the document; after any error, logs `consequence` and gives a second,
   // empty T instead. `fill(T&, const Json*)` runs for both, with no document for the empty one,
@@ -100,6 +130,16 @@ class DataReader {
   static std::string Field(std::string_view at, std::string_view key);
   static std::string Item(std::string_view at, std::string_view key, size_t index);
 
+  // Files are read only from the asset folder and the folders allowed here: the data folder, a
+  // folder the player named on the command line. Allowing one twice keeps one entry.
+  static void AllowFolder(const std::filesystem::path& folder);
+  static void DisallowFolder(const std::filesystem::path& folder);
+  // The asset folder first, then the allowed ones, as they were given.
+  static std::vector<std::filesystem::path> AllowedFolders();
+  // The most bytes a file of the kind may hold.
+  static size_t MaxBytes(DataKind kind);
+  static std::string DisplayName(const std::filesystem::path& file);
+
  private:
   const Json* Member(const Json& object, std::string_view at, const char* key, bool required);
   // The member when `check` accepts it; an error naming what was `expected` when not.
@@ -109,6 +149,7 @@ class DataReader {
 
   std::string source_;
   int errors_ = 0;
+  std::vector<std::string> problems_;
 };
 
 }  // namespace hc

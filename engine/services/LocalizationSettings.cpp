@@ -1,9 +1,11 @@
 #include "engine/services/LocalizationSettings.h"
 
+#include <optional>
+
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/AssetDirectory.h"
-#include "engine/services/JsonFile.h"
+#include "engine/scene/DataReader.h"
 
 namespace hc {
 
@@ -17,39 +19,26 @@ std::vector<Locale> LocalizationSettings::BuiltInLocales() {
 }
 
 std::vector<Locale> LocalizationSettings::ReadLocales(const std::filesystem::path& file) {
-  const std::string where = "locale list '" + file.string() + "'";
-  std::string error;
-  nlohmann::json root = ReadJsonFile(file, error);
-  auto list = root.is_object() ? root.find("locales") : root.end();
-  if (error.empty() && (!root.is_object() || list == root.end() || !list->is_array()))
-    error = "needs an array \"locales\" of {\"code\", \"name\"} objects";
+  DataReader r = DataReader::ForFile(file);
   std::vector<Locale> locales;
-  if (error.empty()) {
-    for (size_t i = 0; i < list->size(); ++i) {
-      const nlohmann::json& entry = (*list)[i];
-      auto code = entry.is_object() ? entry.find("code") : entry.end();
-      if (!entry.is_object() || code == entry.end() || !code->is_string() ||
-          code->get<std::string>().empty()) {
-        Log::Error(where, ": locales[", i, "] has no \"code\" text; it is left out");
-        continue;
-      }
-      Locale l{code->get<std::string>(), code->get<std::string>()};
-      if (auto name = entry.find("name"); name != entry.end() && name->is_string())
-        l.name = name->get<std::string>();
-      bool repeated = false;
-      for (const Locale& other : locales) repeated = repeated || other.code == l.code;
-      if (repeated) {
-        Log::Error(where, ": locales[", i, "] repeats the code '", l.code, "'; it is left out");
-        continue;
-      }
-      locales.push_back(std::move(l));
-    }
-    if (locales.empty()) error = "lists no usable locale";
-  }
-  if (!error.empty()) {
-    Log::Error(where, ": ", error, "; using the built-in ten languages");
+  const bool read = r.ForEachEntry(file, "locales", [&](const Json& entry, const std::string& at) {
+    r.CheckKeys(entry, at, {"code", "name"});
+    const int before = r.errors();
+    std::string code = r.String(entry, at, "code", true).value_or("");
+    std::optional<std::string> name = r.String(entry, at, "name");
+    if (r.errors() == before && code.empty())
+      r.Error(DataReader::Field(at, "code"), "expected a non-empty text");
+    for (const Locale& other : locales)
+      if (!code.empty() && other.code == code)
+        r.Error(DataReader::Field(at, "code"), "repeats the code '", code, "'");
+    if (r.errors() == before) locales.push_back({code, name.value_or(code)});
+  });
+  if (read && r.ok() && locales.empty()) r.Error("locales", "lists no locale");
+  if (locales.empty()) {
+    r.Finish("using the built-in ten languages");
     return BuiltInLocales();
   }
+  r.Finish("the locales named are left out");
   return locales;
 }
 

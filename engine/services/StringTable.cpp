@@ -1,7 +1,9 @@
 #include "engine/services/StringTable.h"
 
+#include <optional>
+
 #include "engine/core/Log.h"
-#include "engine/services/JsonFile.h"
+#include "engine/scene/DataReader.h"
 
 namespace hc {
 
@@ -14,28 +16,25 @@ const std::string& EmptyText() {
 
 StringTable StringTable::Load(const std::filesystem::path& file, std::string tableName,
                               std::string localeCode, std::string& error) {
-  const std::string where =
-      "string table '" + tableName + "' for locale '" + localeCode + "' (" + file.string() + ")";
-  nlohmann::json root = ReadJsonFile(file, error);
-  if (!error.empty()) {
-    error = where + ": " + error;
+  DataReader r = DataReader::ForFile(file);
+  const std::optional<Json> root = r.ReadDocument(file);
+  const Json* entries = root ? r.Object(*root, "", "entries", true) : nullptr;
+  if (!entries) {
+    error = r.problems().empty() ? r.source() + ": unreadable" : r.problems().front();
+    r.Finish("the table is not loaded");
     return {};
   }
-  auto entries = root.is_object() ? root.find("entries") : root.end();
-  if (!root.is_object() || entries == root.end() || !entries->is_object()) {
-    error = where + ": needs an object \"entries\" of key-to-text pairs";
-    return {};
-  }
+  r.CheckKeys(*root, "", {"entries"});
   auto data = std::make_shared<Data>();
   data->tableName = std::move(tableName);
   data->localeCode = std::move(localeCode);
   for (const auto& [key, value] : entries->items()) {
-    if (!value.is_string()) {
-      Log::Warning(where, ": entry '", key, "' is not a text; it is left out");
-      continue;
-    }
-    data->entries.emplace(key, value.get<std::string>());
+    if (value.is_string())
+      data->entries.emplace(key, value.get<std::string>());
+    else
+      r.Error(DataReader::Field("entries", key), "expected a text; the entry is left out");
   }
+  r.Finish("the entries named show as missing");
   StringTable table;
   table.data_ = std::move(data);
   return table;

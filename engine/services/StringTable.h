@@ -33,7 +33,9 @@ class StringTable {
   // The empty table a failed request leaves: every key is missing.
   StringTable() = default;
 
-  // Reads one table file. On failure the table is empty and `error` names the file and the fault.
+  // Reads one table file. When the file cannot be used the table is empty and `error` is the
+  // first problem's line ("assets/strings/Game/en.json: entries: missing"); an entry that is not
+  // a text is logged and left out of a table that still loads.
   static StringTable Load(const std::filesystem::path& file, std::string tableName,
                           std::string localeCode, std::string& error);
 

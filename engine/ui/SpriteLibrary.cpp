@@ -1,19 +1,20 @@
 #include "engine/ui/SpriteLibrary.h"
 
 #include <cstdint>
-#include <fstream>
-#include <nlohmann/json.hpp>
+#include <optional>
 
-#include "engine/core/Log.h"
+#include "engine/scene/DataReader.h"
 
 namespace hc {
 namespace {
 
-bool ReadFile(const std::filesystem::path& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return static_cast<bool>(in) || in.eof();
+// A sprite's file is named from the manifest's folder down: never absolute, never through "..".
+bool StaysBelow(const std::filesystem::path& file) {
+  if (file.empty() || file.is_absolute() || file.has_root_name() || file.has_root_directory())
+    return false;
+  for (const auto& part : file)
+    if (part == "..") return false;
+  return true;
 }
 
 // A PNG starts with its signature and then the IHDR chunk: width and height, big-endian.
@@ -38,66 +39,57 @@ bool PngSize(const std::string& bytes, int& width, int& height) {
 
 bool SpriteLibrary::Load(const std::filesystem::path& manifest) {
   sprites_.clear();
-  const std::string where = manifest.string();
-  std::string text;
-  if (!ReadFile(manifest, text)) {
-    Log::Error("Sprites: cannot read '", where, "'; no sprites are known");
-    return false;
-  }
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object() || !doc.contains("sprites") ||
-      !doc["sprites"].is_array()) {
-    Log::Error("Sprites: '", where,
-               "' is not a JSON object with a \"sprites\" array; no sprites are known");
-    return false;
-  }
-  bool allLoaded = true;
-  const auto& list = doc["sprites"];
-  for (size_t i = 0; i < list.size(); ++i) {
-    const auto& entry = list[i];
-    auto bad = [&](const std::string& why) {
-      Log::Error("Sprites: '", where, "' entry ", i, ": ", why, "; the entry is left out");
-      allLoaded = false;
-    };
-    if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string() ||
-        entry["name"].get<std::string>().empty()) {
-      bad("\"name\" must be a non-empty string");
-      continue;
-    }
-    Sprite s;
-    s.name = entry["name"].get<std::string>();
-    if (!entry.contains("file") || !entry["file"].is_string()) {
-      bad("sprite '" + s.name + "' needs a \"file\" string");
-      continue;
-    }
-    if (Find(s.name)) {
-      bad("sprite '" + s.name + "' is listed twice");
-      continue;
-    }
-    s.file = manifest.parent_path() / entry["file"].get<std::string>();
-    if (entry.contains("border")) {
-      const auto& b = entry["border"];
-      bool ok = b.is_array() && b.size() == 4;
-      for (size_t k = 0; ok && k < 4; ++k) ok = b[k].is_number() && b[k].get<double>() >= 0;
-      if (!ok) {
-        bad("sprite '" + s.name +
-            "': \"border\" must be four numbers >= 0 (left, bottom, right, top)");
-        continue;
-      }
-      s.border =
-          Vector4(b[0].get<float>(), b[1].get<float>(), b[2].get<float>(), b[3].get<float>());
-    }
-    std::string bytes;
-    int w = 0, h = 0;
-    if (!ReadFile(s.file, bytes) || !PngSize(bytes, w, h)) {
-      bad("sprite '" + s.name + "': '" + s.file.string() + "' is missing or not a PNG");
-      continue;
-    }
-    s.width = w;
-    s.height = h;
-    sprites_.push_back(std::move(s));
-  }
-  return allLoaded;
+  DataReader r = DataReader::ForFile(manifest);
+  const bool read =
+      r.ForEachEntry(manifest, "sprites", [&](const Json& entry, const std::string& at) {
+        const int before = r.errors();
+        r.CheckKeys(entry, at, {"name", "file", "border"});
+        Sprite s;
+        s.name = r.String(entry, at, "name", true).value_or("");
+        if (s.name.empty() && r.errors() == before)
+          r.Error(DataReader::Field(at, "name"), "expected a non-empty text");
+        else if (Find(s.name))
+          r.Error(DataReader::Field(at, "name"), "sprite '", s.name, "' is listed twice");
+        const std::string fileAt = DataReader::Field(at, "file");
+        const std::optional<std::string> named = r.String(entry, at, "file", true);
+        const std::filesystem::path file = named.value_or("");
+        if (named && !StaysBelow(file))
+          r.Error(fileAt, "'", *named,
+                  "' must name a file in the manifest's folder (no absolute path, no '..')");
+        if (const Json* b = r.Array(entry, at, "border")) {
+          bool ok = b->size() == 4;
+          for (size_t k = 0; ok && k < 4; ++k)
+            ok = (*b)[k].is_number() && (*b)[k].get<double>() >= 0;
+          if (ok)
+            s.border = Vector4((*b)[0].get<float>(), (*b)[1].get<float>(), (*b)[2].get<float>(),
+                               (*b)[3].get<float>());
+          else
+            r.Error(DataReader::Field(at, "border"),
+                    "expected four numbers >= 0 (left, bottom, right, top)");
+        }
+        if (r.errors() != before) return;  // the entry is left out
+        s.file = manifest.parent_path() / file;
+        std::optional<std::string> bytes = r.ReadFile(s.file, DataKind::Image, fileAt);
+        if (bytes && !PngSize(*bytes, s.width, s.height))
+          r.Error(fileAt, "'", file.string(), "' is not a PNG");
+        if (r.errors() == before) sprites_.push_back(std::move(s));
+      });
+  return r.Finish(read ? "the entries named are left out" : "no sprites are known") && read;
+}
+
+bool SpriteLibrary::ReadImageSize(DataReader& r, const std::filesystem::path& file,
+                                  std::string_view field, int& width, int& height) {
+  std::optional<std::string> bytes = r.ReadFile(file, DataKind::Image, field);
+  if (!bytes) return false;
+  if (PngSize(*bytes, width, height)) return true;
+  r.Error(field, "'", file.filename().string(), "' is not a PNG");
+  return false;
+}
+
+bool SpriteLibrary::CheckImage(const std::filesystem::path& file) {
+  DataReader r = DataReader::ForFile(file);
+  int width = 0, height = 0;
+  return ReadImageSize(r, file, "", width, height);
 }
 
 const Sprite* SpriteLibrary::Find(std::string_view name) const {

@@ -12,8 +12,8 @@ namespace hc {
 struct ItemDataSO {
   std::vector<ItemData> listItemData;
 
-  // A missing or malformed file logs the file and the field that is wrong and gives what could be
-  // read (nothing for an unreadable file).
+  // A missing or malformed file logs the file and each field that is wrong and gives what could
+  // be read: an item with a wrong field is left out, an unreadable file gives an empty list.
   static ItemDataSO Load(const std::filesystem::path& path);
 };
 

@@ -28,6 +28,11 @@ TEST(CommandLineTest, ReadsEveryFlag) {
   EXPECT_EQ(c.inputScript, "s.txt");
   EXPECT_EQ(c.scene, "Sandbox");
   EXPECT_EQ(c.frames, 10);
+  EXPECT_FALSE(c.checkData);
+
+  CommandLine check = Parsed({"--check-data", "--assets", "/tmp/tree"});
+  EXPECT_TRUE(check.checkData);
+  EXPECT_EQ(check.assetsDir, "/tmp/tree");
 
   CommandLine headless = Parsed({"--headless", "--frames", "0"});
   EXPECT_TRUE(headless.headless);
@@ -51,6 +56,8 @@ TEST(CommandLineTest, BadLinesSayWhatIsWrong) {
       {{"--seed", "-3"}, "whole number"},
       {{"--seed", "99999999999"}, "whole number"},
       {{"--data-dir", "--headless"}, "--data-dir needs a directory"},
+      {{"--assets"}, "--assets needs a directory"},
+      {{"--check-data", "--headless", "--frames", "1"}, "--check-data reads the data and exits"},
       {{"--window", "800"}, "WIDTHxHEIGHT"},
       {{"--window", "10x10"}, "from 160"},
       {{"--window", "800x600x2"}, "WIDTHxHEIGHT"},

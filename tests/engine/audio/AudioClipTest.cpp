@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "AllowedDataFolder.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/core/Log.h"
@@ -170,8 +171,29 @@ TEST(AudioClip, OggVorbisDecodesToTheEncodedSound) {
   EXPECT_NEAR(sumLR / frames, 0.0, 0.01);
 }
 
+// Links of a chained file play one after the other; a damaged link ends the sound there, and
+// under the sanitizers nothing the decoder opened for the damaged link is left behind.
+TEST(AudioClip, AChainedOggPlaysUpToADamagedLink) {
+  const std::vector<float> quiet(2205, 0.1f);
+  std::vector<uint8_t> chain;
+  for (int serial : {1, 2}) {
+    std::vector<uint8_t> link = test::EncodeOgg(quiet, 1, 22050, serial);
+    chain.insert(chain.end(), link.begin(), link.end());
+  }
+  // The third link keeps only its first page (the identification header) and a little more.
+  std::vector<uint8_t> broken = test::EncodeOgg(quiet, 1, 22050, 3);
+  chain.insert(chain.end(), broken.begin(), broken.begin() + 100);
+  LogCapture log;
+  AudioClipPtr clip = AudioClip::Decode("chain", chain, "chain.ogg");
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->samples(), 2 * 2205);
+  EXPECT_TRUE(
+      log.Contains(LogLevel::Warning, "chain.ogg: the stream is damaged after 4410 frames"));
+}
+
 TEST(AudioClipLibrary, FindsClipsByNameAndReportsAMissingOneOnce) {
   test::TempDir dir;
+  test::AllowedDataFolder allowed(dir.path());
   WriteBytes(dir / "Meow.wav", MakeWav({.data = test::Pcm16(std::vector<int16_t>(4800, 1000))}));
   WriteBytes(dir / "Purr.ogg", test::EncodeOgg(std::vector<float>(2205, 0.1f), 1, 22050));
   WriteBytes(dir / "Both.wav", MakeWav({.data = test::Pcm16({1})}));

@@ -9,8 +9,10 @@
 namespace hc::test {
 
 // Encodes interleaved float samples as an OGG Vorbis file in memory (the way the asset tools make
-// the game's .ogg sounds), so the decoder is tested on real encoder output.
-inline std::vector<uint8_t> EncodeOgg(const std::vector<float>& samples, int channels, int rate) {
+// the game's .ogg sounds), so the decoder is tested on real encoder output. Files of different
+// `serial`s put one after the other make a chained file.
+inline std::vector<uint8_t> EncodeOgg(const std::vector<float>& samples, int channels, int rate,
+                                      int serial = 20261223) {
   std::vector<uint8_t> out;
   auto append = [&](const ogg_page& page) {
     out.insert(out.end(), page.header, page.header + page.header_len);
@@ -29,7 +31,7 @@ inline std::vector<uint8_t> EncodeOgg(const std::vector<float>& samples, int cha
   vorbis_block vb;
   vorbis_block_init(&vd, &vb);
   ogg_stream_state os;
-  ogg_stream_init(&os, 20261223);
+  ogg_stream_init(&os, serial);
   ogg_packet header, comments, codebooks;
   vorbis_analysis_headerout(&vd, &vc, &header, &comments, &codebooks);
   ogg_stream_packetin(&os, &header);

@@ -61,17 +61,18 @@ TEST_F(LayersTest, ABadFileIsReportedByFieldAndTheBuiltInTableIsUsed) {
   };
   const Case cases[] = {
       {"{ \"layers\": [", "not valid JSON"},
-      {"[1, 2]", "top level"},
-      {R"({"tags": []})", "\"layers\" must be an array"},
-      {R"({"layers": "Default", "tags": []})", "\"layers\" must be an array"},
-      {R"({"layers": ["Default", 7], "tags": []})", "\"layers\"[1] must be a string"},
-      {R"({"layers": ["Default", "Thief", "Thief"], "tags": []})", "\"layers\"[2] repeats"},
-      {R"({"layers": ["Default"]})", "\"tags\" must be an array"},
-      {R"({"layers": ["Default"], "tags": ["Player", ""]})", "\"tags\"[1]"},
+      {"[1, 2]", "expected an object at the top"},
+      {R"({"tags": []})", "layers-under-test.json: layers: missing"},
+      {R"({"layers": "Default", "tags": []})", "layers: expected a list"},
+      {R"({"layers": ["Default", 7], "tags": []})", "layers[1]: expected a text"},
+      {R"({"layers": ["Default", "Thief", "Thief"], "tags": []})",
+       "layers[2]: repeats the name 'Thief' of layer 1"},
+      {R"({"layers": ["Default"]})", "tags: missing"},
+      {R"({"layers": ["Default"], "tags": ["Player", ""]})", "tags[1]: expected a non-empty text"},
       {R"({"layers": ["Default"], "tags": [], "ignoredCollisions": [["Default"]]})",
-       "\"ignoredCollisions\"[0] must be a pair"},
+       "ignoredCollisions[0]: expected a pair of layer names"},
       {R"({"layers": ["Default"], "tags": [], "ignoredCollisions": [["Default", "Ghost"]]})",
-       "unknown layer 'Ghost'"},
+       "ignoredCollisions[0]: names the unknown layer 'Ghost'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -88,7 +89,7 @@ TEST_F(LayersTest, ABadFileIsReportedByFieldAndTheBuiltInTableIsUsed) {
   many += "]}";
   log.Clear();
   EXPECT_FALSE(PhysicsLayers::LoadFromText(many, "many.json"));
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "at most 32"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "many.json: layers: 33 entries, at most 32"));
   // A file that is not there.
   log.Clear();
   EXPECT_FALSE(PhysicsLayers::Load("/nonexistent/housecat/layers.json"));

@@ -3,8 +3,10 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "AllowedDataFolder.h"
 #include "EngineFixture.h"
 #include "engine/render/CompositeModel.h"
 #include "engine/render/Material.h"
@@ -115,6 +117,7 @@ TEST_F(TextureTest, PicturesLoadBottomRowFirstAndBadOnesAreReported) {
   // Two rows in the file: red on top, blue below.
   const uint8_t px[] = {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255};
   std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "two_rows.png";
+  AllowedDataFolder allowed(file.parent_path());
   ASSERT_TRUE(stbi_write_png(file.string().c_str(), 2, 2, 4, px, 8));
   TexturePtr t = Texture2D::Load(file);
   ASSERT_NE(t, nullptr);
@@ -124,6 +127,9 @@ TEST_F(TextureTest, PicturesLoadBottomRowFirstAndBadOnesAreReported) {
 
   EXPECT_EQ(Texture2D::Load(file.parent_path() / "missing.png"), nullptr);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "missing.png"));
+  std::ofstream(file.parent_path() / "text.png") << "not a picture";
+  EXPECT_EQ(Texture2D::Load(file.parent_path() / "text.png"), nullptr);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "text.png: not a picture"));
   EXPECT_EQ(Texture2D::Create("short", 2, 2, std::vector<uint8_t>(15)), nullptr);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "short"));
 

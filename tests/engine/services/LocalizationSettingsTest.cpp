@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "AllowedDataFolder.h"
 #include "EngineFixture.h"
 #include "engine/platform/SystemLanguage.h"
 #include "engine/services/LocalizationSettings.h"
@@ -34,6 +35,7 @@ class LocalizationTest : public test::EngineTest {
     return localization.AvailableLocales().front();
   }
 
+  test::AllowedDataFolder fixtures{HOUSECAT_TEST_STRINGS_DIR};
   LocalizationSettings& localization = LocalizationSettings::Get();
 };
 
@@ -85,10 +87,10 @@ TEST_F(LocalizationTest, AMissingOrMalformedTableFailsTheRequestNamingTheFile) {
     std::vector<std::string> fragments;
   };
   const Case cases[] = {
-      {"NoSuchTable", "en", {"NoSuchTable/en.json", "cannot be opened"}},
-      {"Fixture", "de", {"Fixture/de.json", "cannot be opened"}},
+      {"NoSuchTable", "en", {"NoSuchTable/en.json", "no such file"}},
+      {"Fixture", "de", {"Fixture/de.json", "no such file"}},
       {"Broken", "en", {"Broken/en.json", "not valid JSON"}},
-      {"NoEntries", "en", {"NoEntries/en.json", "\"entries\""}},
+      {"NoEntries", "en", {"NoEntries/en.json: entries: missing"}},
       {"../Fixture", "en", {"../Fixture", "not a path"}},
   };
   for (const Case& c : cases) {
@@ -104,13 +106,12 @@ TEST_F(LocalizationTest, AMissingOrMalformedTableFailsTheRequestNamingTheFile) {
   }
 }
 
-TEST_F(LocalizationTest, EntriesThatAreNotTextsAreLeftOutWithAWarning) {
+TEST_F(LocalizationTest, EntriesThatAreNotTextsAreLeftOutWithAnError) {
   auto request = localization.GetTableAsync("Mixed");
   Step();
   ASSERT_EQ(request.status(), AsyncOperationStatus::Succeeded);
   EXPECT_EQ(request.result().size(), 1u);
-  EXPECT_TRUE(log.Contains(LogLevel::Warning, "Mixed/en.json"));
-  EXPECT_TRUE(log.Contains(LogLevel::Warning, "'Count'"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Mixed/en.json: entries.Count: expected a text"));
 }
 
 TEST_F(LocalizationTest, AKeyTheTableLacksShowsAPlaceholderAndWarnsOnce) {
@@ -153,19 +154,21 @@ TEST(LocalizationLocales, AnUnusableLocaleListIsReportedAndFallsBackOrLosesOnlyI
     std::vector<std::string> errors;
   };
   const Case cases[] = {
-      {"no file", nullptr, builtIn, {"cannot be opened"}},
+      {"no file", nullptr, builtIn, {"no such file"}},
       {"not JSON", "{\"locales\": [", builtIn, {"not valid JSON"}},
-      {"no list", "{\"languages\": []}", builtIn, {"\"locales\""}},
-      {"an empty list", "{\"locales\": []}", builtIn, {"no usable locale"}},
+      {"no list", "{\"languages\": []}", builtIn, {"locales.json: locales: missing"}},
+      {"an empty list", "{\"locales\": []}", builtIn, {"locales.json: locales: lists no locale"}},
       {"bad entries left out",
        R"({"locales": [{"code": "vi", "name": "Tiếng Việt"}, {"name": "x"}, {"code": ""},
                        {"code": "vi"}, {"code": "en"}]})",
        {"vi", "en"},
-       {"locales[1]", "locales[2]", "repeats the code 'vi'"}},
+       {"locales[1].code: missing", "locales[2].code: expected a non-empty text",
+        "locales[3].code: repeats the code 'vi'"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     test::TempDir dir;
+    test::AllowedDataFolder allowed(dir.path());
     if (c.text) test::WriteFile(dir / "locales.json", c.text);
     LogCapture log;
     EXPECT_EQ(Codes(LocalizationSettings::ReadLocales(dir / "locales.json")), c.expected);

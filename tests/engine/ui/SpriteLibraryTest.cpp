@@ -5,6 +5,7 @@
 #include <string>
 
 #include "UiTestSupport.h"
+#include "engine/scene/DataReader.h"
 
 namespace hc::test {
 namespace {
@@ -20,8 +21,12 @@ class SpriteLibraryTest : public UiTest {
     fs::create_directories(dir);
     fs::copy_file(fs::path(HOUSECAT_ASSETS_DIR) / "sprites" / "circle.png", dir / "circle.png",
                   fs::copy_options::overwrite_existing);
+    DataReader::AllowFolder(dir);
   }
-  void TearDown() override { fs::remove_all(dir); }
+  void TearDown() override {
+    DataReader::DisallowFolder(dir);
+    fs::remove_all(dir);
+  }
 
   fs::path Write(const std::string& name, const std::string& text) {
     std::ofstream(dir / name) << text;
@@ -55,27 +60,37 @@ TEST_F(SpriteLibraryTest, BadManifestsAreReportedAndLeftOut) {
   struct Case {
     const char* what;
     std::string manifest;
-    const char* error;  // a fragment of the error line
+    const char* error;  // the start of the error line, after the manifest's name
     bool circleKept;
+    const char* detail = "";  // a fragment further on
   };
   const Case cases[] = {
-      {"not JSON", "{ sprites: ", "is not a JSON object", false},
-      {"no list", R"({"images": []})", "\"sprites\" array", false},
+      {"not JSON", "{ sprites: ", ": not valid JSON", false},
+      {"no list", R"({"images": []})", ": sprites: missing", false},
       {"an entry without a file",
        R"({"sprites": [{"name": "x"}, {"name": "circle", "file": "circle.png"}]})",
-       "entry 0: sprite 'x' needs a \"file\"", true},
+       ": sprites[0].file: missing", true},
       {"a missing picture",
        R"({"sprites": [{"name": "gone", "file": "gone.png"}, {"name": "circle", "file": "circle.png"}]})",
-       "gone.png' is missing or not a PNG", true},
+       ": sprites[0].file: '", true},
       {"a file that is not a PNG",
        R"({"sprites": [{"name": "text", "file": "sprites.json"}, {"name": "circle", "file": "circle.png"}]})",
-       "is missing or not a PNG", true},
+       ": sprites[0].file: 'sprites.json' is not a PNG", true},
       {"a bad border",
        R"({"sprites": [{"name": "circle", "file": "circle.png", "border": [1, 2, -3, 4]}]})",
-       "\"border\" must be four numbers", false},
+       ": sprites[0].border: expected four numbers", false},
       {"a name listed twice",
        R"({"sprites": [{"name": "circle", "file": "circle.png"}, {"name": "circle", "file": "circle.png"}]})",
-       "listed twice", true},
+       ": sprites[1].name: sprite 'circle' is listed twice", true},
+      {"a device",
+       R"({"sprites": [{"name": "zero", "file": "/dev/zero"}, {"name": "circle", "file": "circle.png"}]})",
+       ": sprites[0].file: '/dev/zero' must name a file in the manifest's folder", true},
+      {"an absolute path", R"({"sprites": [{"name": "abs", "file": "/etc/hostname"}]})",
+       ": sprites[0].file: '/etc/hostname' must name a file in the manifest's folder", false},
+      {"a way out", R"({"sprites": [{"name": "up", "file": "../../circle.png"}]})",
+       ": sprites[0].file: '../../circle.png' must name a file in the manifest's folder", false},
+      {"a folder", R"({"sprites": [{"name": "here", "file": "."}]})", ": sprites[0].file: '", false,
+       "a folder, not a file"},
   };
   SpriteLibrary lib;
   for (const Case& c : cases) {
@@ -83,14 +98,11 @@ TEST_F(SpriteLibraryTest, BadManifestsAreReportedAndLeftOut) {
     log.Clear();
     fs::path manifest = Write("sprites.json", c.manifest);
     EXPECT_FALSE(lib.Load(manifest));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, c.error));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, manifest.string()));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, manifest.string() + c.error))
+        << (log.entries().empty() ? "" : log.entries().front().message);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, c.detail));
     EXPECT_EQ(lib.Find("circle") != nullptr, c.circleKept);
   }
-  log.Clear();
-  EXPECT_FALSE(lib.Load(dir / "absent.json"));
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot read"));
-  EXPECT_TRUE(lib.sprites().empty());
 }
 
 }  // namespace

@@ -1,0 +1,79 @@
+// `housecat --check-data` over a copy of the game's data: the shipped files pass, and a tree with
+// one bad file fails naming that file, whatever its kind.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "ChildProcess.h"
+
+namespace hc::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CheckDataTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tree = fs::path(testing::TempDir()) /
+           ("housecat-check-" + std::to_string(getpid()) + "-" +
+            testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(tree);
+    fs::copy(HOUSECAT_ASSETS_DIR, tree, fs::copy_options::recursive);
+  }
+  void TearDown() override { fs::remove_all(tree); }
+
+  ProcessResult Check() {
+    return RunProcess({HOUSECAT_EXE, "--check-data", "--assets", tree.string()}, {"DISPLAY="}, 120);
+  }
+
+  fs::path tree;
+};
+
+TEST_F(CheckDataTest, TheShippedDataHasNoProblem) {
+  ProcessResult r = Check();
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("without a problem"), std::string::npos) << r.out;
+  EXPECT_EQ(r.err.find("[error]"), std::string::npos) << r.err;
+}
+
+TEST_F(CheckDataTest, OneBadFileOfAnyKindFailsTheCheckNamingIt) {
+  struct Case {
+    const char* file;  // under the tree
+    const char* text;  // its new content
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"physics/layers.json", R"({"layers": ["Default", 7], "tags": []})",
+       "layers[1]: expected a text"},
+      {"sprites/sprites.json", R"({"sprites": [{"name": "z", "file": "/dev/zero"}]})",
+       "sprites[0].file: '/dev/zero' must name a file"},
+      {"strings/Game/en.json", R"({"entries": {"Reward": 5}})", "entries.Reward: expected a text"},
+      {"strings/locales.json", R"({"locales": "en"})", "locales: expected a list"},
+      {"fonts/fonts.json", R"({"fonts": [{"name": "UI", "family": "Comic"}]})",
+       "fonts[0].family: unknown font family 'Comic'"},
+      {"sounds/SFX_TapButton.wav", "RIFF", "it will not play"},
+      {"anim/doduze.json", "{\"parameters\": [", "not valid JSON"},
+      {"items/items.json", R"({"items": [{"itemID": "one"}]})",
+       "items[0].itemID: expected a whole number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    TearDown();
+    SetUp();
+    fs::create_directories((tree / c.file).parent_path());
+    std::ofstream(tree / c.file, std::ios::trunc) << c.text;
+    ProcessResult r = Check();
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    const std::string name = std::string("assets/") + c.file;
+    EXPECT_NE(r.out.find("1 of "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  " + name + "\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("[error] " + name + ": "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.fault), std::string::npos) << r.err;
+  }
+}
+
+}  // namespace
+}  // namespace hc::test
