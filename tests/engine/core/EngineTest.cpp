@@ -57,7 +57,8 @@ TEST_F(EngineTeardownTest, QuittingRefusesLoadsWithOneLineAndFinishes) {
   engine().Shutdown();
   EXPECT_EQ(Active(), "Home");
   int refusals = 0;
-  for (auto& e : log.entries()) refusals += e.message.find("the game is quitting") != std::string::npos;
+  for (auto& e : log.entries())
+    refusals += e.message.find("the game is quitting") != std::string::npos;
   EXPECT_EQ(refusals, 1);
 }
 
@@ -65,8 +66,10 @@ TEST_F(EngineTeardownTest, QuittingRefusesLoadsWithOneLineAndFinishes) {
 // GetComponent, never destroyed, and the next scene switch or quit spun on it for ever.
 TEST_F(EngineTeardownTest, AChildMovedOutOfItsDyingParentDiesWithIt) {
   enum Way { kDestroy, kDestroyImmediate, kLoadScene, kShutdown };
-  for (auto [way, what] : {std::pair{kDestroy, "Destroy"}, {kDestroyImmediate, "DestroyImmediate"},
-                           {kLoadScene, "LoadScene"}, {kShutdown, "Shutdown"}}) {
+  for (auto [way, what] : {std::pair{kDestroy, "Destroy"},
+                           {kDestroyImmediate, "DestroyImmediate"},
+                           {kLoadScene, "LoadScene"},
+                           {kShutdown, "Shutdown"}}) {
     SCOPED_TRACE(what);
     log.Clear();
     journal.clear();
