@@ -14,6 +14,7 @@
 #include "engine/core/Core.h"
 #include "engine/platform/AssetDirectory.h"
 #include "engine/platform/DataDirectory.h"
+#include "engine/platform/DataDirectoryLock.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/SystemLanguage.h"
 #include "engine/render/RenderWorld.h"
@@ -51,6 +52,7 @@ int Shell::Run() {
 
 int Shell::Boot() {
   if (!options_.dataDir.empty()) DataDirectory::SetOverride(options_.dataDir);
+  if (!LockDataDirectory()) return kExitFailure;
   if (!options_.inputScript.empty()) {
     std::string error;
     script_ = InputScript::Load(options_.inputScript, error);
@@ -100,6 +102,33 @@ int Shell::Boot() {
   }
   for (const SceneEntry& s : kScenes) s.registerScene();
   return kExitOk;
+}
+
+bool Shell::LockDataDirectory() {
+  const auto folder = DataDirectory::Get();
+  DataDirectoryLock::Result held = DataDirectoryLock::Acquire(folder);
+  switch (held.status) {
+    case DataDirectoryLock::Status::Held:
+      dataLock_ = std::move(held.lock);
+      return true;
+    case DataDirectoryLock::Status::Unlockable:
+      Log::Warning("could not lock the data folder '", folder.string(), "' (", held.detail,
+                   "); another copy of the game on it would not be noticed");
+      return true;
+    case DataDirectoryLock::Status::InUse:
+      break;
+  }
+  // Two copies on one folder each keep their own values and the last writer wins: this copy
+  // leaves before it reads or writes anything there.
+  const std::string message =
+      "Housecat is already running with the data in '" + folder.string() + "'" +
+      (held.detail.empty() ? "" : " (" + held.detail + ")") +
+      ". This copy does not start, so that no progress is lost. Close the other copy, or start "
+      "this one with --data-dir and another folder.";
+  Log::Error(message);
+  if (!options_.headless)
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Housecat", message.c_str(), nullptr);
+  return false;
 }
 
 int Shell::RunHeadless() {
@@ -202,6 +231,8 @@ void Shell::Frame(double delta) {
   if (script_) script_->Play(clock_, width_, height_);
   if (window_) mapper_.BeginFrame(static_cast<float>(delta));
   engine_->Frame(delta);
+  PlayerPrefs::Poll();
+  ShowSavingProblem();
   clock_ += delta;
   ++frames_;
   if (!window_) return;
@@ -228,6 +259,17 @@ void Shell::Frame(double delta) {
     screenshotTaken_ = true;
   }
   window_->Swap();
+}
+
+void Shell::ShowSavingProblem() {
+  std::string problem = PlayerPrefs::SavingProblem();
+  if (problem == savingProblem_) return;
+  savingProblem_ = std::move(problem);
+  // The store has logged it; the window's title line keeps it in sight while it lasts.
+  if (!window_) return;
+  const std::string title = Window::Settings{}.title;
+  SDL_SetWindowTitle(window_->sdl(),
+                     (savingProblem_.empty() ? title : title + " - " + savingProblem_).c_str());
 }
 
 bool Shell::Finished() const {

@@ -13,6 +13,7 @@
 namespace hc {
 
 class AudioDevice;
+class DataDirectoryLock;
 class Engine;
 class FontLibrary;
 class Window;
@@ -30,8 +31,8 @@ class UiRenderer;
 // input script and --at count on that frame clock.
 class Shell {
  public:
-  // Exit statuses: 0 done, 1 the machine could not run the game (no display, no OpenGL, a
-  // screenshot that could not be written), 2 a bad command line.
+  // Exit statuses: 0 done, 1 the game could not run (no display, no OpenGL, a screenshot that
+  // could not be written, another copy running with the same data folder), 2 a bad command line.
   static constexpr int kExitOk = 0, kExitFailure = 1, kExitUsage = 2;
 
   explicit Shell(CommandLine options);
@@ -44,6 +45,10 @@ class Shell {
  private:
   // Checks what the parser could not (the language, the scene, the script) and boots the engine.
   int Boot();
+  // Holds the data folder for this copy; false (after saying so) when another copy has it.
+  bool LockDataDirectory();
+  // The store's "progress is not being saved" line, in the window's title while it lasts.
+  void ShowSavingProblem();
   int RunHeadless();
   int RunWindowed();
   bool OpenDevices(std::string& error);
@@ -58,6 +63,8 @@ class Shell {
 
   CommandLine options_;
   std::chrono::steady_clock::time_point started_;
+  std::unique_ptr<DataDirectoryLock> dataLock_;  // outlives the engine and the save file
+  std::string savingProblem_;
   std::unique_ptr<Engine> engine_;
   std::optional<InputScript> script_;
   std::string sceneName_;
