@@ -1,6 +1,7 @@
 #include "app/Shell.h"
 
 #include <cstdio>
+#include <fstream>
 #include <thread>
 
 #include "app/AudioDevice.h"
@@ -61,6 +62,7 @@ int Shell::Boot() {
       return kExitUsage;
     }
   }
+  if (options_.monkey) monkey_.emplace(*options_.monkey);
   sceneName_ = options_.scene.empty() ? kScenes[0].name : options_.scene;
   bool known = false;
   for (const SceneEntry& s : kScenes) known = known || sceneName_ == s.name;
@@ -229,10 +231,12 @@ int Shell::RunWindowed() {
 void Shell::Frame(double delta) {
   // Script events are due at the clock this frame will show.
   if (script_) script_->Play(clock_, width_, height_);
+  if (monkey_) monkey_->Play(clock_, width_, height_);
   if (window_) mapper_.BeginFrame(static_cast<float>(delta));
   engine_->Frame(delta);
   PlayerPrefs::Poll();
   ShowSavingProblem();
+  if (options_.minutes) ReportMemory();
   clock_ += delta;
   ++frames_;
   if (!window_) return;
@@ -272,8 +276,41 @@ void Shell::ShowSavingProblem() {
                      (savingProblem_.empty() ? title : title + " - " + savingProblem_).c_str());
 }
 
+namespace {
+// The resident set of this process in kB, from /proc (0 where there is none).
+long ResidentKb() {
+  std::ifstream status("/proc/self/status");
+  std::string word;
+  while (status >> word)
+    if (word == "VmRSS:") {
+      long kb = 0;
+      status >> kb;
+      return kb;
+    }
+  return 0;
+}
+}  // namespace
+
+void Shell::ReportMemory() {
+  const auto now = std::chrono::steady_clock::now();
+  if (now - memorySampled_ >= std::chrono::milliseconds(250)) {
+    memorySampled_ = now;
+    peakKb_ = std::max(peakKb_, ResidentKb());
+  }
+  const int minute = static_cast<int>(std::chrono::duration<double>(now - started_).count() / 60);
+  if (minute <= minutesReported_) return;
+  minutesReported_ = minute;
+  std::printf("soak: minute %d: %d frames, scene '%s', peak memory %.1f MB\n", minute, frames_,
+              SceneManager::GetActiveScene().name().c_str(), static_cast<double>(peakKb_) / 1024);
+  std::fflush(stdout);
+  peakKb_ = 0;
+}
+
 bool Shell::Finished() const {
   if (engine_->quitRequested() || screenshotTaken_) return true;
+  if (options_.minutes && std::chrono::steady_clock::now() - started_ >=
+                              std::chrono::duration<double>(*options_.minutes * 60))
+    return true;
   return options_.frames && frames_ >= *options_.frames;
 }
 

@@ -9,6 +9,7 @@
 #include "app/CommandLine.h"
 #include "app/InputMapper.h"
 #include "app/InputScript.h"
+#include "app/Monkey.h"
 
 namespace hc {
 
@@ -49,6 +50,8 @@ class Shell {
   bool LockDataDirectory();
   // The store's "progress is not being saved" line, in the window's title while it lasts.
   void ShowSavingProblem();
+  // With --minutes: the peak resident memory of each minute of wall time, one line a minute.
+  void ReportMemory();
   int RunHeadless();
   int RunWindowed();
   bool OpenDevices(std::string& error);
@@ -67,6 +70,10 @@ class Shell {
   std::string savingProblem_;
   std::unique_ptr<Engine> engine_;
   std::optional<InputScript> script_;
+  std::optional<Monkey> monkey_;
+  int minutesReported_ = 0;
+  long peakKb_ = 0;  // of the current minute
+  std::chrono::steady_clock::time_point memorySampled_;
   std::string sceneName_;
   double clock_ = 0;  // seconds on the frame clock
   int frames_ = 0;

@@ -1,11 +1,10 @@
 // One copy of the game per data folder, and a copy that dies gives the folder back.
-#include "engine/platform/DataDirectoryLock.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "engine/platform/DataDirectoryLock.h"
 #include "tests/engine/platform/PlatformTestSupport.h"
 
 namespace hc {
