@@ -689,9 +689,11 @@ bool SqlitePreferenceStore::Reopen() {
     return false;
   }
   if (mergeOnReopen_) {
-    // What the game changed meanwhile wins; every other row is the file's, as saved.
-    for (auto& [key, value] : onDisk)
-      if (!unsaved_.count(key)) values_.insert_or_assign(key, std::move(value));
+    // What the game changed meanwhile wins; every other row is the file's, as saved (unless the
+    // game wiped its progress meanwhile: then the file is rewritten from what the game holds).
+    if (!rewriteAll_)
+      for (auto& [key, value] : onDisk)
+        if (!unsaved_.count(key)) values_.insert_or_assign(key, std::move(value));
     mergeOnReopen_ = false;
   } else {
     rewriteAll_ = true;
@@ -722,7 +724,7 @@ void SqlitePreferenceStore::RequestSyncIfDue() {
 
 void SqlitePreferenceStore::Poll() {
   if (!connection_ && mergeOnReopen_ && Now() >= nextReopen_) {
-    if (!unsaved_.empty())
+    if (!unsaved_.empty() || rewriteAll_)
       Flush();
     else if (Reopen() && failing_) {
       failing_ = false;

@@ -326,6 +326,26 @@ INSTANTIATE_TEST_SUITE_P(
                                      false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(SqlitePreferenceStore, ProgressWipedWhileTheFileWasBlockedStaysWiped) {
+  test::TempDir dir;
+  const fs::path path = dir / "saves" / "prefs.sqlite";
+  test::WriteFile(path.parent_path(), "a file where the folder should be");
+  double clock = 0;
+  LogCapture log;
+  auto store = OpenFile(path, 0, &clock);
+  store->DeleteAll();  // "start over", pressed while nothing could be saved
+  store->SetInt("SAVE_COINS", 7);
+  fs::remove(path.parent_path());
+  fs::create_directories(path.parent_path());
+  OpenFile(path)->SetInt("SAVE_FISH", 3);  // the old save comes back
+  clock = 10;
+  store->Poll();
+  EXPECT_FALSE(store->HasKey("SAVE_FISH"));
+  RawDb other(path);
+  EXPECT_EQ(other.Text("SELECT count(*) FROM prefs WHERE key = 'SAVE_FISH'"), "0");
+  EXPECT_EQ(other.Text("SELECT value FROM prefs WHERE key = 'SAVE_COINS'"), "7");
+}
+
 // A power cut used to be able to take minutes of saves: the journal reached the disk only at a
 // checkpoint every few megabytes.
 TEST(SqlitePreferenceStore, TheJournalIsSyncedIntoTheFileWithinTheBoundOfAWrite) {
