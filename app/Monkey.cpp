@@ -11,11 +11,10 @@ namespace hc {
 namespace {
 // What a player presses: moving, jumping, the number row. Escape is left out: it would end the
 // run the soak is meant to keep going.
-constexpr std::array kKeys = {KeyCode::W,         KeyCode::A,         KeyCode::S,
-                              KeyCode::D,         KeyCode::Space,     KeyCode::UpArrow,
-                              KeyCode::DownArrow, KeyCode::LeftArrow, KeyCode::RightArrow,
-                              KeyCode::E,         KeyCode::Alpha1,    KeyCode::Alpha2,
-                              KeyCode::Return,    KeyCode::Tab};
+constexpr std::array kKeys = {
+    KeyCode::W,       KeyCode::A,         KeyCode::S,         KeyCode::D,          KeyCode::Space,
+    KeyCode::UpArrow, KeyCode::DownArrow, KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::E,
+    KeyCode::Alpha1,  KeyCode::Alpha2,    KeyCode::Return,    KeyCode::Tab};
 }  // namespace
 
 void Monkey::Play(double now, int width, int height) {

@@ -33,7 +33,9 @@ class Monkey {
   void Start(double now, int width, int height);
   bool TapAButton();
   Vector2 Anywhere(int width, int height);
-  double Between(double a, double b) { return std::uniform_real_distribution<double>(a, b)(random_); }
+  double Between(double a, double b) {
+    return std::uniform_real_distribution<double>(a, b)(random_);
+  }
 
   std::mt19937 random_;
   std::vector<Finger> fingers_;
