@@ -37,12 +37,17 @@ std::string CommandLine::Usage() {
          "  --window WxH            window size in pixels (default 1280x720)\n"
          "  --fullscreen            fill the screen\n"
          "  --headless --frames N   run N frames without a window or sound, as fast as possible\n"
+         "  --headless --monkey SEED --minutes M\n"
+         "                          a soak run: the random player for M minutes, headless\n"
          "  --frames N              quit after N frames\n"
          "  --screenshot FILE --at SECONDS\n"
          "                          play SECONDS of game time on a fixed 1/60 s clock, save the\n"
          "                          window as a PNG and quit\n"
          "  --input-script FILE     play the timed input events of FILE (see app/InputScript.h)\n"
          "  --scene NAME            start in this scene instead of the first one\n"
+         "  --monkey SEED           a random player taps, drags and presses keys (soak runs)\n"
+         "  --minutes M             quit after M minutes of wall time; with --headless it stands\n"
+         "                          in for --frames, and a line a minute reports the memory\n"
          "Sound goes to SDL's default output, or to silence when there is none. To record it:\n"
          "  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=out.raw housecat ...  (48 kHz stereo floats)\n";
 }
@@ -91,6 +96,18 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
       if (!ParseWindowSize(v, out.windowWidth, out.windowHeight))
         return "--window needs WIDTHxHEIGHT with each side from " + std::to_string(kMinWindow) +
                " to " + std::to_string(kMaxWindow) + " pixels, not '" + v + "'";
+    } else if (a == "--monkey") {
+      if (auto e = value(v, "a seed")) return e;
+      uint32_t seed = 0;
+      if (!ParseNumber(v, seed))
+        return "--monkey needs a whole number from 0 to 4294967295, not '" + v + "'";
+      out.monkey = seed;
+    } else if (a == "--minutes") {
+      if (auto e = value(v, "a number of minutes")) return e;
+      double m = 0;
+      if (!ParseNumber(v, m) || !std::isfinite(m) || m <= 0 || m > 24 * 60)
+        return "--minutes needs a number of minutes above 0 and up to 1440, not '" + v + "'";
+      out.minutes = m;
     } else if (a == "--frames") {
       if (auto e = value(v, "a number of frames")) return e;
       int f = 0;
@@ -115,7 +132,8 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
   if (atGiven && out.screenshot.empty()) return std::string("--at goes with --screenshot FILE");
   if (out.headless && !out.screenshot.empty())
     return std::string("--screenshot needs the window; leave out --headless");
-  if (out.headless && !out.frames) return std::string("--headless needs --frames N");
+  if (out.headless && !out.frames && !out.minutes)
+    return std::string("--headless needs --frames N or --minutes M");
   return std::nullopt;
 }
 

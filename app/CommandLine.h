@@ -26,7 +26,9 @@ struct CommandLine {
   // Seconds of the game's own clock (frames of 1/60 s, not wall time) before the screenshot.
   double screenshotAt = 0.0;
   std::string inputScript;
-  std::string scene;  // a registered scene by name; empty: the first scene that exists
+  std::string scene;               // a registered scene by name; empty: the first scene that exists
+  std::optional<uint32_t> monkey;  // the seed of the random player of a soak run
+  std::optional<double> minutes;   // quit after this many minutes of wall time
 
   static std::string Usage();
   // Returns an error text for a bad command line, or nothing.

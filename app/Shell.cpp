@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 #include <thread>
 
@@ -16,6 +17,7 @@
 #include "engine/core/Core.h"
 #include "engine/platform/AssetDirectory.h"
 #include "engine/platform/DataDirectory.h"
+#include "engine/platform/DataDirectoryLock.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/SystemLanguage.h"
 #include "engine/render/RenderWorld.h"
@@ -54,6 +56,7 @@ int Shell::Run() {
 
 int Shell::Boot() {
   if (!options_.dataDir.empty()) DataDirectory::SetOverride(options_.dataDir);
+  if (!LockDataDirectory()) return kExitFailure;
   DataReader::AllowFolder(DataDirectory::Get());
   if (!options_.inputScript.empty()) {
     // The player named this file, so its folder may be read from.
@@ -66,6 +69,7 @@ int Shell::Boot() {
       return kExitUsage;
     }
   }
+  if (options_.monkey) monkey_.emplace(*options_.monkey);
   sceneName_ = options_.scene.empty() ? kScenes[0].name : options_.scene;
   bool known = false;
   for (const SceneEntry& s : kScenes) known = known || sceneName_ == s.name;
@@ -107,6 +111,33 @@ int Shell::Boot() {
   }
   for (const SceneEntry& s : kScenes) s.registerScene();
   return kExitOk;
+}
+
+bool Shell::LockDataDirectory() {
+  const auto folder = DataDirectory::Get();
+  DataDirectoryLock::Result held = DataDirectoryLock::Acquire(folder);
+  switch (held.status) {
+    case DataDirectoryLock::Status::Held:
+      dataLock_ = std::move(held.lock);
+      return true;
+    case DataDirectoryLock::Status::Unlockable:
+      Log::Warning("could not lock the data folder '", folder.string(), "' (", held.detail,
+                   "); another copy of the game on it would not be noticed");
+      return true;
+    case DataDirectoryLock::Status::InUse:
+      break;
+  }
+  // Two copies on one folder each keep their own values and the last writer wins: this copy
+  // leaves before it reads or writes anything there.
+  const std::string message =
+      "Housecat is already running with the data in '" + folder.string() + "'" +
+      (held.detail.empty() ? "" : " (" + held.detail + ")") +
+      ". This copy does not start, so that no progress is lost. Close the other copy, or start "
+      "this one with --data-dir and another folder.";
+  Log::Error(message);
+  if (!options_.headless)
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Housecat", message.c_str(), nullptr);
+  return false;
 }
 
 int Shell::RunHeadless() {
@@ -207,8 +238,12 @@ int Shell::RunWindowed() {
 void Shell::Frame(double delta) {
   // Script events are due at the clock this frame will show.
   if (script_) script_->Play(clock_, width_, height_);
+  if (monkey_) monkey_->Play(clock_, width_, height_);
   if (window_) mapper_.BeginFrame(static_cast<float>(delta));
   engine_->Frame(delta);
+  PlayerPrefs::Poll();
+  ShowSavingProblem();
+  if (options_.minutes) ReportMemory();
   clock_ += delta;
   ++frames_;
   if (!window_) return;
@@ -237,8 +272,52 @@ void Shell::Frame(double delta) {
   window_->Swap();
 }
 
+void Shell::ShowSavingProblem() {
+  std::string problem = PlayerPrefs::SavingProblem();
+  if (problem == savingProblem_) return;
+  savingProblem_ = std::move(problem);
+  // The store has logged it; the window's title line keeps it in sight while it lasts.
+  if (!window_) return;
+  const std::string title = Window::Settings{}.title;
+  SDL_SetWindowTitle(window_->sdl(),
+                     (savingProblem_.empty() ? title : title + " - " + savingProblem_).c_str());
+}
+
+namespace {
+// The resident set of this process in kB, from /proc (0 where there is none).
+long ResidentKb() {
+  std::ifstream status("/proc/self/status");
+  std::string word;
+  while (status >> word)
+    if (word == "VmRSS:") {
+      long kb = 0;
+      status >> kb;
+      return kb;
+    }
+  return 0;
+}
+}  // namespace
+
+void Shell::ReportMemory() {
+  const auto now = std::chrono::steady_clock::now();
+  if (now - memorySampled_ >= std::chrono::milliseconds(250)) {
+    memorySampled_ = now;
+    peakKb_ = std::max(peakKb_, ResidentKb());
+  }
+  const int minute = static_cast<int>(std::chrono::duration<double>(now - started_).count() / 60);
+  if (minute <= minutesReported_) return;
+  minutesReported_ = minute;
+  std::printf("soak: minute %d: %d frames, scene '%s', peak memory %.1f MB\n", minute, frames_,
+              SceneManager::GetActiveScene().name().c_str(), static_cast<double>(peakKb_) / 1024);
+  std::fflush(stdout);
+  peakKb_ = 0;
+}
+
 bool Shell::Finished() const {
   if (engine_->quitRequested() || screenshotTaken_) return true;
+  if (options_.minutes && std::chrono::steady_clock::now() - started_ >=
+                              std::chrono::duration<double>(*options_.minutes * 60))
+    return true;
   return options_.frames && frames_ >= *options_.frames;
 }
 

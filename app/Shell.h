@@ -9,10 +9,12 @@
 #include "app/CommandLine.h"
 #include "app/InputMapper.h"
 #include "app/InputScript.h"
+#include "app/Monkey.h"
 
 namespace hc {
 
 class AudioDevice;
+class DataDirectoryLock;
 class Engine;
 class FontLibrary;
 class Window;
@@ -30,8 +32,8 @@ class UiRenderer;
 // input script and --at count on that frame clock.
 class Shell {
  public:
-  // Exit statuses: 0 done, 1 the machine could not run the game (no display, no OpenGL, a
-  // screenshot that could not be written), 2 a bad command line.
+  // Exit statuses: 0 done, 1 the game could not run (no display, no OpenGL, a screenshot that
+  // could not be written, another copy running with the same data folder), 2 a bad command line.
   static constexpr int kExitOk = 0, kExitFailure = 1, kExitUsage = 2;
 
   explicit Shell(CommandLine options);
@@ -44,6 +46,12 @@ class Shell {
  private:
   // Checks what the parser could not (the language, the scene, the script) and boots the engine.
   int Boot();
+  // Holds the data folder for this copy; false (after saying so) when another copy has it.
+  bool LockDataDirectory();
+  // The store's "progress is not being saved" line, in the window's title while it lasts.
+  void ShowSavingProblem();
+  // With --minutes: the peak resident memory of each minute of wall time, one line a minute.
+  void ReportMemory();
   int RunHeadless();
   int RunWindowed();
   bool OpenDevices(std::string& error);
@@ -58,8 +66,14 @@ class Shell {
 
   CommandLine options_;
   std::chrono::steady_clock::time_point started_;
+  std::unique_ptr<DataDirectoryLock> dataLock_;  // outlives the engine and the save file
+  std::string savingProblem_;
   std::unique_ptr<Engine> engine_;
   std::optional<InputScript> script_;
+  std::optional<Monkey> monkey_;
+  int minutesReported_ = 0;
+  long peakKb_ = 0;  // of the current minute
+  std::chrono::steady_clock::time_point memorySampled_;
   std::string sceneName_;
   double clock_ = 0;  // seconds on the frame clock
   int frames_ = 0;

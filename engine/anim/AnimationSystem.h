@@ -15,6 +15,7 @@ class TweenRunner;
 // animators in the same frame), then animators (whose events may start tweens), then tweens.
 class AnimationSystem final : public EngineSystem {
  public:
+  static constexpr SystemOrder kOrder = SystemOrder::Animation;
   AnimationSystem();
   ~AnimationSystem() override;
 

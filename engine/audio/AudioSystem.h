@@ -21,6 +21,7 @@ class AudioSource;
 // frame's real time, unheard, so clips still end and isPlaying reads as it would with sound.
 class AudioSystem : public EngineSystem {
  public:
+  static constexpr SystemOrder kOrder = SystemOrder::Audio;
   static AudioSystem& Get();
 
   AudioSystem();

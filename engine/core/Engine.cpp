@@ -15,6 +15,9 @@ Engine* current = nullptr;
 // The engine's frame loop caps the number of fixed steps one frame may run, so a long stall
 // cannot snowball (maximumDeltaTime already bounds the delta itself).
 constexpr int kMaxFixedStepsPerFrame = 50;
+// OnDestroy may make new objects at the root while a scene goes; each round destroys what is
+// there. A chain that goes on longer is a bug in the game: its objects go without their hooks.
+constexpr int kMaxTeardownRounds = 16;
 // Waits are given in float seconds; this slack keeps a 0.1 s wait from missing the frame at 0.1 s.
 constexpr double kTimeEpsilon = 1e-5;
 }  // namespace
@@ -65,6 +68,8 @@ void Engine::Shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
   auto& st = *state_;
+  st.quitting = true;
+  st.pendingLoads.clear();
   std::vector<Ref<MonoBehaviour>> live;
   for (MonoBehaviour* b : st.behaviours)
     if (b) live.emplace_back(b);
@@ -72,7 +77,7 @@ void Engine::Shutdown() {
     if (MonoBehaviour* b = r.Get()) b->OnApplicationQuit();
   for (Scene* s : {st.active, st.dontDestroy}) {
     ForEachSystem([&](EngineSystem& sys) { sys.SceneUnloading(*s); });
-    while (!s->roots_.empty()) st.DestroyGameObjectNow(s->roots_.front().get());
+    st.DestroyAllRoots(*s);
   }
   for (auto& r : st.routines)
     if (!r->done) st.Finish(r.get());
@@ -117,7 +122,8 @@ void Engine::Step(int frames) {
   for (int i = 0; i < frames; ++i) Frame(frameInterval());
 }
 
-// The heartbeat: every phase of a frame, in order.
+// The heartbeat: every phase of a frame, in order. In each phase the systems take their turns in
+// SystemOrder (Engine.h).
 void Engine::Frame(double realDelta) {
   auto& st = *state_;
   if (shutDown_) return;
@@ -289,7 +295,7 @@ void Engine::ProcessDestroys() {
 
 void Engine::ProcessSceneLoads() {
   auto& st = *state_;
-  if (st.pendingLoads.empty()) return;
+  if (st.pendingLoads.empty() || quitRequested_) return;  // Shutdown drops them
   std::vector<State::PendingLoad> keep;
   std::vector<State::PendingLoad> loads;
   loads.swap(st.pendingLoads);
@@ -447,11 +453,13 @@ void Engine::State::CallOnDestroy(GameObject* g) {
 void Engine::State::DestroyGameObjectNow(GameObject* g) {
   if (g->destroying_) return;
   Ref<GameObject> keep(g);
+  ++teardownDepth;
   // OnDisable for everything that was live, children after parents.
   bool wasActive = g->activeInHierarchy_;
   MarkDestroying(g);
   if (wasActive) g->RefreshActive();  // destroying now reads as inactive: OnDisable below
   CallOnDestroy(g);
+  --teardownDepth;
   if (!keep) return;
   std::unique_ptr<GameObject> owned = g->DetachFromOwner();
   owned.reset();
@@ -465,11 +473,13 @@ void Engine::State::DestroyComponentNow(Component* c) {
   }
   if (c->destroying_) return;
   c->destroying_ = true;
+  ++teardownDepth;
   c->SyncState();
   if (c->awoken_) {
     c->awoken_ = false;
     c->OnDestroy();
   }
+  --teardownDepth;
   GameObject* g = c->gameObject();
   auto& list = g->components_;
   auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
@@ -498,8 +508,9 @@ void Engine::State::LoadNow(int buildIndex) {
   Engine& engine = Engine::Get();
   Scene* old = active;
   std::string oldName = old->name();
+  ++teardownDepth;
   engine.ForEachSystem([&](EngineSystem& sys) { sys.SceneUnloading(*old); });
-  while (!old->roots_.empty()) DestroyGameObjectNow(old->roots_.front().get());
+  DestroyAllRoots(*old);
   for (auto it = scenes.begin(); it != scenes.end(); ++it)
     if (it->get() == old) {
       scenes.erase(it);
@@ -517,6 +528,27 @@ void Engine::State::LoadNow(int buildIndex) {
   engine.ForEachSystem([&](EngineSystem& sys) { sys.SceneBuilt(*active); });
   SyncAll();
   SceneManager::sceneLoaded.Invoke(*active);
+  --teardownDepth;
+}
+
+void Engine::State::QueueLoad(int buildIndex) {
+  // An earlier LoadScene of the same frame is never built: only its Awake would run, never Start.
+  std::erase_if(pendingLoads, [](const PendingLoad& l) { return !l.op; });
+  pendingLoads.push_back({buildIndex, nullptr});
+}
+
+void Engine::State::DestroyAllRoots(Scene& scene) {
+  for (int round = 0; round < kMaxTeardownRounds && !scene.roots_.empty(); ++round) {
+    std::vector<Ref<GameObject>> roots;
+    roots.reserve(scene.roots_.size());
+    for (auto& r : scene.roots_) roots.emplace_back(r.get());
+    for (auto& r : roots)
+      if (GameObject* g = r.Get()) DestroyGameObjectNow(g);
+  }
+  if (scene.roots_.empty()) return;
+  Log::Error("Scene '", scene.name(), "': OnDestroy kept making objects for ", kMaxTeardownRounds,
+             " rounds; the last ", scene.roots_.size(), " go without their OnDestroy");
+  scene.roots_.clear();
 }
 
 void Engine::State::MoveToDontDestroy(GameObject* root) {

@@ -10,6 +10,24 @@ namespace hc {
 
 class Scene;
 
+// The order in which the engine's systems take their turn in every phase of the frame (see
+// Engine::Frame), whatever the game happened to touch first. A system names its place with
+// `static constexpr SystemOrder kOrder`; one without takes its turn after all of these.
+enum class SystemOrder {
+  Dispatcher,    // work finished on other threads (ads, downloads) lands before anything reads it
+  Localization,  // a language switched last frame is in place before any text is read or laid out
+  Physics,       // the world steps before anything reads where bodies went
+  Navigation,    // agents move along their paths before animators pose them
+  Animation,     // animators and tweens read the agents' new speed
+  Particles,     // emitters follow the objects the animators moved
+  Video,
+  Ui,      // the canvas takes pointer events first in the frame and lays out last, so it
+           // draws what every system above changed
+  Render,  // the draw list, once everything has moved
+  Audio,   // last: every sound started or changed anywhere in the frame goes out together
+  Other,   // systems of tests and tools
+};
+
 // A service that takes part in the frame (physics, navigation, animation, rendering, audio).
 // Systems outlive every scene: they are destroyed after the last object.
 class EngineSystem {
@@ -65,13 +83,17 @@ class Engine {
   // The window went to the background (false) or came back (true).
   void SetFocus(bool focused);
 
+  // The engine's system of type T, made on first use and placed in SystemOrder.
   template <typename T>
   T& System() {
-    for (auto& s : systems_)
-      if (s.type == std::type_index(typeid(T))) return static_cast<T&>(*s.system);
+    if (T* found = FindSystem<T>()) return *found;
+    // The constructor may itself start other systems: insert only once it has returned.
     auto owned = std::make_unique<T>();
     T& ref = *owned;
-    systems_.push_back({std::type_index(typeid(T)), std::move(owned)});
+    const SystemOrder order = OrderOf<T>();
+    auto at = systems_.begin();
+    while (at != systems_.end() && at->order <= order) ++at;
+    systems_.insert(at, {std::type_index(typeid(T)), order, std::move(owned)});
     return ref;
   }
   template <typename T>
@@ -97,14 +119,27 @@ class Engine {
  private:
   struct SystemEntry {
     std::type_index type;
+    SystemOrder order;
     std::unique_ptr<EngineSystem> system;
   };
 
-  // By index, not by iterator: a system's hook may start another system on first use (a click
-  // handler playing the first sound), which appends to the list.
+  template <typename T>
+  static constexpr SystemOrder OrderOf() {
+    if constexpr (requires { T::kOrder; })
+      return T::kOrder;
+    else
+      return SystemOrder::Other;
+  }
+
+  // Over a snapshot: a system's hook may start another system on first use (a click handler
+  // playing the first sound), which lands somewhere in the list; it takes its turns from the next
+  // phase on.
   template <typename F>
   void ForEachSystem(F&& f) {
-    for (size_t i = 0; i < systems_.size(); ++i) f(*systems_[i].system);
+    std::vector<EngineSystem*> snapshot;
+    snapshot.reserve(systems_.size());
+    for (auto& s : systems_) snapshot.push_back(s.system.get());
+    for (EngineSystem* s : snapshot) f(*s);
   }
 
   void RunPendingStarts();

@@ -46,6 +46,10 @@ struct Engine::State {
     std::shared_ptr<AsyncOperation> op;  // null for LoadScene
   };
   std::vector<PendingLoad> pendingLoads;
+  // While positive a scene is being replaced or an object destroyed: a load asked for then (from an
+  // OnDestroy, a builder, an Awake) waits for the end of the frame instead of nesting inside.
+  int teardownDepth = 0;
+  bool quitting = false;  // Shutdown has begun: loads are refused
 
   // Live behaviours in the order they became live; null where one left (compacted per frame).
   std::vector<MonoBehaviour*> behaviours;
@@ -85,6 +89,10 @@ struct Engine::State {
   // Runs the deferred hooks of every loaded object once nothing defers them any more.
   void SyncAll();
   void LoadNow(int buildIndex);
+  // Queues a LoadScene request; the last one of a frame wins.
+  void QueueLoad(int buildIndex);
+  // Destroys every root of `scene`, and whatever their OnDestroy puts there meanwhile.
+  void DestroyAllRoots(Scene& scene);
   void MoveToDontDestroy(GameObject* root);
   void ForEachLoadedObject(bool includeInactive, const std::function<bool(GameObject&)>& fn);
   static void MarkDestroying(GameObject* g);

@@ -59,10 +59,15 @@ void SceneManager::LoadScene(int buildIndex) {
     Log::Error("LoadScene: there is no scene with build index ", buildIndex);
     return;
   }
-  if (Engine::Get().inFrame())
-    St().pendingLoads.push_back({buildIndex, nullptr});
+  auto& st = St();
+  if (st.quitting || Engine::Get().quitRequested()) {
+    Log::Warning("LoadScene: the game is quitting; scene ", buildIndex, " is not loaded");
+    return;
+  }
+  if (Engine::Get().inFrame() || st.teardownDepth > 0)
+    st.QueueLoad(buildIndex);
   else
-    St().LoadNow(buildIndex);
+    st.LoadNow(buildIndex);
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
@@ -77,6 +82,10 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
   if (!Registered(buildIndex)) {
     Log::Error("LoadSceneAsync: there is no scene with build index ", buildIndex);
+    return nullptr;
+  }
+  if (St().quitting || Engine::Get().quitRequested()) {
+    Log::Warning("LoadSceneAsync: the game is quitting; scene ", buildIndex, " is not loaded");
     return nullptr;
   }
   auto op = std::make_shared<AsyncOperation>();
@@ -165,8 +174,42 @@ GameObject* CloneInto(const GameObject* original, Transform* parent,
 }
 }  // namespace
 
+namespace {
+// A clone whose Awake clones its own template again would recurse until the stack ran out. Real
+// nesting (a template that makes its pieces, which make their sparks) stays far below this.
+constexpr int kMaxInstantiateDepth = 32;
+
+class InstantiateDepth {
+ public:
+  explicit InstantiateDepth(const GameObject* original) {
+    tooDeep_ = depth_ >= kMaxInstantiateDepth;
+    ++depth_;
+    if (tooDeep_ && !reported_) {
+      reported_ = true;  // once per chain, not once per refused clone
+      Log::Error("Instantiate: cloning '", original ? original->name : std::string("?"),
+                 "' nests more than ", kMaxInstantiateDepth,
+                 " clones deep (an Awake that instantiates its own template?); the clone is "
+                 "not made");
+    }
+  }
+  ~InstantiateDepth() {
+    if (--depth_ == 0) reported_ = false;
+  }
+  InstantiateDepth(const InstantiateDepth&) = delete;
+  InstantiateDepth& operator=(const InstantiateDepth&) = delete;
+  bool tooDeep() const { return tooDeep_; }
+
+ private:
+  static inline int depth_ = 0;
+  static inline bool reported_ = false;
+  bool tooDeep_ = false;
+};
+}  // namespace
+
 GameObject* Instantiate(const GameObject* original, Transform* parent,
                         bool instantiateInWorldSpace) {
+  InstantiateDepth depth(original);
+  if (depth.tooDeep()) return nullptr;
   return CloneInto(original, parent, [&](Transform& t) {
     if (!parent || instantiateInWorldSpace)
       t.SetPositionAndRotation(original->transform()->position(),
@@ -176,6 +219,8 @@ GameObject* Instantiate(const GameObject* original, Transform* parent,
 
 GameObject* Instantiate(const GameObject* original, const Vector3& position,
                         const Quaternion& rotation, Transform* parent) {
+  InstantiateDepth depth(original);
+  if (depth.tooDeep()) return nullptr;
   return CloneInto(original, parent,
                    [&](Transform& t) { t.SetPositionAndRotation(position, rotation); });
 }

@@ -64,8 +64,11 @@ class SceneManager {
   static int sceneCountInBuildSettings();
 
   // Replaces the active scene: every object not marked DontDestroyOnLoad is destroyed. Called
-  // during a frame the switch happens at that frame's end; between frames, at once. An unknown
-  // name or index logs an error and changes nothing.
+  // during a frame the switch happens at that frame's end, and the last call of the frame wins;
+  // between frames, at once. A call made while a scene is being replaced or an object destroyed
+  // (from OnDestroy, a builder, Awake) waits for the end of the next frame. Once the game is
+  // quitting, loads are refused with a warning. An unknown name or index logs an error and
+  // changes nothing.
   static void LoadScene(std::string_view name);
   static void LoadScene(int buildIndex);
   static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);

@@ -35,6 +35,17 @@ bool Transform::IsChildOf(const Transform* other) const {
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   GameObject* g = gameObject();
   if (newParent == parent()) return;
+  // A tree being destroyed has had its OnDisable and is having its OnDestroy: what left it would
+  // live on half dead, and what joined it would go without its hooks.
+  if (g->isDestroying()) {
+    Log::Error("SetParent: '", g->name, "' is being destroyed and cannot be moved; it goes too");
+    return;
+  }
+  if (newParent && newParent->gameObject()->isDestroying()) {
+    Log::Error("SetParent: '", g->name, "' cannot join '", newParent->gameObject()->name,
+               "', which is being destroyed");
+    return;
+  }
   if (newParent && newParent->IsChildOf(this)) {
     Log::Error("SetParent: '", g->name, "' cannot become a child of its own descendant '",
                newParent->gameObject()->name, "'");

@@ -29,6 +29,7 @@ class NavMeshAgent;
 // the frame are computed first, then the crowd moves by the frame's game time.
 class NavMeshSystem final : public EngineSystem {
  public:
+  static constexpr SystemOrder kOrder = SystemOrder::Navigation;
   NavMeshSystem();
   ~NavMeshSystem() override;
 

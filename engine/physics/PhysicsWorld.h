@@ -22,6 +22,7 @@ class Rigidbody;
 // freely: nothing of Bullet's is being walked by then).
 class PhysicsWorld final : public EngineSystem {
  public:
+  static constexpr SystemOrder kOrder = SystemOrder::Physics;
   PhysicsWorld();
   ~PhysicsWorld() override;
   PhysicsWorld(const PhysicsWorld&) = delete;

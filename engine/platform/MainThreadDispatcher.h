@@ -13,6 +13,7 @@ namespace hc {
 // queued; work queued while that happens waits for the next frame.
 class MainThreadDispatcher : public EngineSystem {
  public:
+  static constexpr SystemOrder kOrder = SystemOrder::Dispatcher;
   // Call on the main thread (it may create the system); other threads keep the reference.
   static MainThreadDispatcher& Get();
 

@@ -39,6 +39,8 @@ bool PlayerPrefs::HasKey(std::string_view key) { return Store().HasKey(key); }
 void PlayerPrefs::DeleteKey(std::string_view key) { Store().Delete(key); }
 void PlayerPrefs::DeleteAll() { Store().DeleteAll(); }
 void PlayerPrefs::Save() { Store().Flush(); }
+void PlayerPrefs::Poll() { Store().Poll(); }
+std::string PlayerPrefs::SavingProblem() { return Store().SavingProblem(); }
 
 void PlayerPrefs::SetStore(std::unique_ptr<PreferenceStore> store) {
   Installed() = store ? std::move(store) : std::make_unique<MemoryPreferenceStore>();

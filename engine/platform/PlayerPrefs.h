@@ -24,6 +24,9 @@ class PlayerPrefs {
   static void DeleteAll();
   // Every write is already durable when it returns; this only retries writes that failed.
   static void Save();
+  // The shell calls these once a frame (see PreferenceStore::Poll and SavingProblem).
+  static void Poll();
+  static std::string SavingProblem();
 
   // Installs the backend, closing the previous one. Null installs an empty in-memory store, which
   // is also how the app closes the file at quit (a file left open loses nothing: every write is

@@ -30,6 +30,11 @@ class PreferenceStore {
   virtual void DeleteAll() = 0;
   // Every write is durable when it returns; this only retries writes that failed earlier.
   virtual void Flush() {}
+  // Once a frame, from the game thread: work that waits on a clock (handing the journal's sync to
+  // the disk worker, trying a save file that could not be opened again). Never waits on the disk.
+  virtual void Poll() {}
+  // Why progress is not being saved right now, for the player to read; empty while all is well.
+  virtual std::string SavingProblem() const { return {}; }
 
   void SetInt(std::string_view key, std::int32_t value) {
     Set(key, PrefValue(std::in_place_type<std::int32_t>, value));

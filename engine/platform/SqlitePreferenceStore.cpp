@@ -1,15 +1,21 @@
 #include "engine/platform/SqlitePreferenceStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <bit>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <ctime>
 #include <functional>
 #include <limits>
+#include <mutex>
 #include <sstream>
 #include <system_error>
+#include <thread>
 
 #include "engine/core/Log.h"
 
@@ -193,6 +199,54 @@ MovedAside MoveAside(const fs::path& path) {
   return result;
 }
 
+// Every saved row into `values`; rows that cannot be read are logged and skipped (they stay in
+// the file untouched). On failure `values` is left empty.
+Outcome ReadRows(sqlite3* db, const std::string& file, PrefMap* values) {
+  Outcome r = Run(db, "SELECT key, type, value FROM prefs", [&](sqlite3_stmt* row) {
+    if (sqlite3_column_type(row, 0) != SQLITE_TEXT) {
+      Log::Error("preference store: ignoring a saved value in '", file,
+                 "' whose key is not text; it is left in the file as it is");
+      return;
+    }
+    std::string key = ColumnBytes(row, 0);
+    std::string why;
+    PrefValue value;
+    if (!DecodeRow(row, &value, &why)) {
+      Log::Error("preference store: ignoring saved value '", key, "' in '", file, "': ", why,
+                 "; the game reads its default until it saves that key again");
+      return;
+    }
+    values->insert_or_assign(std::move(key), std::move(value));
+  });
+  if (!r) values->clear();
+  return r;
+}
+
+// The saved values of a file we cannot open for writing: read-only first (sees the journal), then
+// the file's bytes as they are (a folder where the journal's shared memory cannot be made, a lock
+// that keeps readers out). False when neither reads; `values` is then empty.
+bool ReadAsItIs(const fs::path& path, PrefMap* values) {
+  std::string uri = "file:";
+  for (char ch : path.string()) {
+    if (ch == '%' || ch == '?' || ch == '#') {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(ch));
+      uri += escaped;
+    } else {
+      uri += ch;
+    }
+  }
+  for (const char* mode : {"?mode=ro", "?immutable=1"}) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2((uri + mode).c_str(), &raw,
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    DbHandle db(raw);
+    if (rc != SQLITE_OK) continue;
+    if (ReadRows(raw, path.string(), values)) return true;
+  }
+  return false;
+}
+
 std::unique_ptr<PreferenceStore> InMemoryFallback() {
   return std::make_unique<MemoryPreferenceStore>();
 }
@@ -219,6 +273,8 @@ class SqlitePreferenceStore::Connection {
 
   // True once the file at the path is not the one we hold open (removed, renamed or replaced):
   // SQLite would go on writing happily into the orphaned file.
+  bool wal() const { return wal_; }
+
   bool HasMoved() const {
     int moved = 0;
     return sqlite3_file_control(db_.get(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK &&
@@ -235,6 +291,91 @@ class SqlitePreferenceStore::Connection {
   DbHandle db_;  // declared first so it closes after the statements below are finalized
   Statement begin_, commit_, rollback_, upsert_, remove_, removeAll_;
   std::string error_;
+  bool wal_ = false;
+};
+
+// Syncs the journal to the disk and folds it into the file, on its own thread and connection, so
+// the game thread neither waits for the disk nor pays for a checkpoint inside a write.
+class SqlitePreferenceStore::JournalSyncer {
+ public:
+  explicit JournalSyncer(fs::path path) : path_(std::move(path)), thread_([this] { Loop(); }) {}
+  ~JournalSyncer() {
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      stop_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();  // after a last sync of whatever was written
+  }
+  JournalSyncer(const JournalSyncer&) = delete;
+  JournalSyncer& operator=(const JournalSyncer&) = delete;
+
+  void Wrote() { written_.fetch_add(1, std::memory_order_relaxed); }
+  void Request() {
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      ++requested_;
+    }
+    wake_.notify_one();
+  }
+  void WaitIdle() {
+    std::unique_lock<std::mutex> hold(lock_);
+    idle_.wait(hold, [&] { return completed_ >= requested_; });
+  }
+
+ private:
+  // Without frames to hand it requests (a long load, a tool) the worker still syncs what was
+  // written within this.
+  static constexpr auto kBackstop = std::chrono::seconds(2);
+
+  void Loop() {
+    sqlite3* db = nullptr;
+    uint64_t synced = 0;
+    std::unique_lock<std::mutex> hold(lock_);
+    for (;;) {
+      wake_.wait_for(hold, kBackstop, [&] { return stop_ || requested_ > completed_; });
+      const int64_t target = requested_;
+      const uint64_t seen = written_.load(std::memory_order_relaxed);
+      if (target > completed_ || seen != synced) {
+        hold.unlock();
+        Sync(db);
+        hold.lock();
+        synced = seen;
+        completed_ = target;
+        idle_.notify_all();
+      }
+      if (stop_) break;
+    }
+    hold.unlock();
+    sqlite3_close_v2(db);
+  }
+
+  void Sync(sqlite3*& db) {
+    if (!db) {
+      if (sqlite3_open_v2(path_.string().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+        Run(db, "PRAGMA synchronous=NORMAL");  // a checkpoint then syncs the journal, then the file
+    }
+    int frames = -1, copied = -1;
+    const int rc =
+        db ? sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied)
+           : SQLITE_CANTOPEN;
+    // A reader of another program can hold frames back from the file: sync the journal itself.
+    if (rc != SQLITE_OK || copied < frames) {
+      const int fd = ::open((path_.string() + "-wal").c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd >= 0) {
+        ::fdatasync(fd);
+        ::close(fd);
+      }
+    }
+  }
+
+  const fs::path path_;
+  std::mutex lock_;
+  std::condition_variable wake_, idle_;
+  int64_t requested_ = 0, completed_ = 0;
+  bool stop_ = false;
+  std::atomic<uint64_t> written_{0};
+  std::thread thread_;  // last: starts once everything above exists
 };
 
 auto SqlitePreferenceStore::Connection::Open(const fs::path& path,
@@ -301,6 +442,9 @@ auto SqlitePreferenceStore::Connection::Open(const fs::path& path,
   }
   r = Run(db, journal == "wal" ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL");
   if (!r) return fail(r.rc, r.message);
+  c->wal_ = journal == "wal";
+  // Checkpoints are the journal syncer's, off the game thread.
+  if (c->wal_ && !(r = Run(db, "PRAGMA wal_autocheckpoint=0"))) return fail(r.rc, r.message);
 
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
@@ -312,27 +456,8 @@ auto SqlitePreferenceStore::Connection::Open(const fs::path& path,
   }
 
   if (values) {
-    const std::string file = path.string();
-    r = Run(db, "SELECT key, type, value FROM prefs", [&](sqlite3_stmt* row) {
-      if (sqlite3_column_type(row, 0) != SQLITE_TEXT) {
-        Log::Error("preference store: ignoring a saved value in '", file,
-                   "' whose key is not text; it is left in the file as it is");
-        return;
-      }
-      std::string key = ColumnBytes(row, 0);
-      std::string why;
-      PrefValue value;
-      if (!DecodeRow(row, &value, &why)) {
-        Log::Error("preference store: ignoring saved value '", key, "' in '", file, "': ", why,
-                   "; the game reads its default until it saves that key again");
-        return;
-      }
-      values->insert_or_assign(std::move(key), std::move(value));
-    });
-    if (!r) {
-      values->clear();
-      return fail(r.rc, r.message);
-    }
+    r = ReadRows(db, path.string(), values);
+    if (!r) return fail(r.rc, r.message);
   }
   return Opened{std::move(c), OpenProblem::None, {}};
 }
@@ -436,9 +561,21 @@ std::unique_ptr<PreferenceStore> SqlitePreferenceStore::Open(const fs::path& pat
         new SqlitePreferenceStore(path, settings, std::move(opened.connection), std::move(values)));
   }
   if (opened.problem == OpenProblem::Unavailable) {
-    Log::Error("preference store: could not open '", file, "' (", opened.reason,
-               "); the file is left as it is and progress this session is kept in memory only");
-    return InMemoryFallback();
+    const bool read = ReadAsItIs(path, &values);
+    auto store = std::unique_ptr<SqlitePreferenceStore>(
+        new SqlitePreferenceStore(path, settings, nullptr, std::move(values)));
+    store->mergeOnReopen_ = true;
+    store->failing_ = true;
+    store->nextReopen_ = store->Now() + settings.reopenInterval;
+    store->problem_ = "Progress is not being saved: the save file cannot be opened (" +
+                      opened.reason + "). The game keeps trying.";
+    Log::Error(
+        "preference store: could not open '", file, "' for saving (", opened.reason, "); ",
+        read ? "read its " + std::to_string(store->values_.size()) + " saved values as they are"
+             : "could not read it either",
+        "; progress is not being saved for now: the file is tried again every ",
+        settings.reopenInterval, " s and what is earned meanwhile is saved once it opens");
+    return store;
   }
 
   const MovedAside moved = MoveAside(path);
@@ -463,13 +600,14 @@ std::unique_ptr<PreferenceStore> SqlitePreferenceStore::Open(const fs::path& pat
 
 SqlitePreferenceStore::SqlitePreferenceStore(fs::path path, const SqliteStoreSettings& settings,
                                              std::unique_ptr<Connection> connection, PrefMap values)
-    : path_(std::move(path)),
-      settings_(settings),
-      connection_(std::move(connection)),
-      values_(std::move(values)) {}
+    : path_(std::move(path)), settings_(settings), values_(std::move(values)) {
+  if (connection) Opened(std::move(connection));
+}
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
+  nextReopen_ = 0;  // one last try at a file that would not open
   Flush();
+  syncer_.reset();  // the journal's last sync, before the file closes
   if (rewriteAll_) {
     Log::Error("preference store: could not rewrite '", path_.string(),
                "': it still holds older values, and the ", values_.size(),
@@ -519,29 +657,97 @@ void SqlitePreferenceStore::Flush() {
     Log::Error("preference store: '", path_.string(),
                "' was removed or replaced while the game ran; writing all ", values_.size(),
                " values to a new file there");
+    syncer_.reset();
     connection_.reset();
     rewriteAll_ = true;
   }
-  if (!connection_) {
-    // A journal the removed file left behind is dropped by SQLite itself: it never replays a
-    // journal into an empty file.
-    Connection::Opened opened = Connection::Open(path_, settings_, nullptr);
-    if (!opened.connection) return ReportFailedWrite(opened.reason);
-    connection_ = std::move(opened.connection);
-    rewriteAll_ = true;
-  }
+  if (!connection_ && !Reopen()) return;
 
   std::string error;
   if (!connection_->Write(values_, unsaved_, rewriteAll_, &error)) return ReportFailedWrite(error);
   unsaved_.clear();
   rewriteAll_ = false;
+  Written();
   if (failing_) {
     failing_ = false;
+    problem_.clear();
     Log::Info("preference store: saving to '", path_.string(), "' works again; nothing was lost");
   }
 }
 
+bool SqlitePreferenceStore::Reopen() {
+  // A file that would not open at start is tried every few seconds, not with every change.
+  if (mergeOnReopen_ && Now() < nextReopen_) return false;
+  PrefMap onDisk;
+  // A journal a removed file left behind is dropped by SQLite itself: it never replays a journal
+  // into an empty file.
+  Connection::Opened opened =
+      Connection::Open(path_, settings_, mergeOnReopen_ ? &onDisk : nullptr);
+  if (!opened.connection) {
+    nextReopen_ = Now() + settings_.reopenInterval;
+    ReportFailedWrite(opened.reason);
+    return false;
+  }
+  if (mergeOnReopen_) {
+    // What the game changed meanwhile wins; every other row is the file's, as saved (unless the
+    // game wiped its progress meanwhile: then the file is rewritten from what the game holds).
+    if (!rewriteAll_)
+      for (auto& [key, value] : onDisk)
+        if (!unsaved_.count(key)) values_.insert_or_assign(key, std::move(value));
+    mergeOnReopen_ = false;
+  } else {
+    rewriteAll_ = true;
+  }
+  Opened(std::move(opened.connection));
+  return true;
+}
+
+void SqlitePreferenceStore::Opened(std::unique_ptr<Connection> connection) {
+  connection_ = std::move(connection);
+  syncer_ = connection_->wal() ? std::make_unique<JournalSyncer>(path_) : nullptr;
+  unsyncedSince_.reset();
+}
+
+void SqlitePreferenceStore::Written() {
+  if (!syncer_) return;
+  syncer_->Wrote();
+  if (!unsyncedSince_) unsyncedSince_ = Now();
+  RequestSyncIfDue();
+}
+
+void SqlitePreferenceStore::RequestSyncIfDue() {
+  if (!syncer_ || !unsyncedSince_ || Now() - *unsyncedSince_ < settings_.journalSyncDelay) return;
+  unsyncedSince_.reset();
+  ++syncsRequested_;
+  syncer_->Request();
+}
+
+void SqlitePreferenceStore::Poll() {
+  if (!connection_ && mergeOnReopen_ && Now() >= nextReopen_) {
+    if (!unsaved_.empty() || rewriteAll_)
+      Flush();
+    else if (Reopen() && failing_) {
+      failing_ = false;
+      problem_.clear();
+      Log::Info("preference store: '", path_.string(), "' opens for saving now");
+    }
+  }
+  RequestSyncIfDue();
+}
+
+std::string SqlitePreferenceStore::SavingProblem() const { return problem_; }
+
+void SqlitePreferenceStore::WaitForJournalSyncs() {
+  if (syncer_) syncer_->WaitIdle();
+}
+
+double SqlitePreferenceStore::Now() const {
+  if (settings_.clock) return settings_.clock();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 void SqlitePreferenceStore::ReportFailedWrite(const std::string& reason) {
+  problem_ = "Progress is not being saved: " + reason + ". The game keeps trying.";
   if (failing_) return;  // once per outage, not once per frame
   failing_ = true;
   Log::Error("preference store: could not save to '", path_.string(), "' (", reason,

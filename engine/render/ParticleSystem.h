@@ -118,6 +118,7 @@ class ParticleSystem final : public Behaviour {
 // Steps every live particle effect in the animation phase; the renderer reads `effects()`.
 class ParticleSimulation final : public EngineSystem {
  public:
+  static constexpr SystemOrder kOrder = SystemOrder::Particles;
   static ParticleSimulation& Get() { return Engine::Get().System<ParticleSimulation>(); }
   static ParticleSimulation* Find() {
     return Engine::Exists() ? Engine::Get().FindSystem<ParticleSimulation>() : nullptr;

@@ -80,6 +80,7 @@ struct RenderFrame {
 // render phase builds it, so isVisible means the same everywhere.
 class RenderWorld final : public EngineSystem {
  public:
+  static constexpr SystemOrder kOrder = SystemOrder::Render;
   static RenderWorld& Get() { return Engine::Get().System<RenderWorld>(); }
   static RenderWorld* Find() {
     return Engine::Exists() ? Engine::Get().FindSystem<RenderWorld>() : nullptr;

@@ -117,6 +117,7 @@ class VideoPlayer final : public Behaviour {
 // Steps every live video player in the animation phase; the renderer reads `players()`.
 class VideoPlayback final : public EngineSystem {
  public:
+  static constexpr SystemOrder kOrder = SystemOrder::Video;
   static VideoPlayback& Get() { return Engine::Get().System<VideoPlayback>(); }
   static VideoPlayback* Find() {
     return Engine::Exists() ? Engine::Get().FindSystem<VideoPlayback>() : nullptr;

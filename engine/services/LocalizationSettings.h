@@ -21,6 +21,7 @@ namespace hc {
 // request finish at the start of a later frame, never in the call that asked.
 class LocalizationSettings : public EngineSystem {
  public:
+  static constexpr SystemOrder kOrder = SystemOrder::Localization;
   struct Settings {
     // Holds one folder per table, one file per locale: <tables>/<table>/<locale code>.json.
     std::filesystem::path tablesFolder;

@@ -34,6 +34,7 @@ struct UiDrawItem {
 // Transform is brought in line, ready for the renderer and for code that reads UI positions.
 class UiSystem final : public EngineSystem {
  public:
+  static constexpr SystemOrder kOrder = SystemOrder::Ui;
   static UiSystem& Get();
 
   void BeginFrame() override;

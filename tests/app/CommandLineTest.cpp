@@ -37,6 +37,9 @@ TEST(CommandLineTest, ReadsEveryFlag) {
   CommandLine headless = Parsed({"--headless", "--frames", "0"});
   EXPECT_TRUE(headless.headless);
   EXPECT_EQ(headless.frames, 0);
+  CommandLine soak = Parsed({"--headless", "--monkey", "7", "--minutes", "0.5"});
+  EXPECT_EQ(soak.monkey, 7u);
+  EXPECT_EQ(soak.minutes, 0.5);
   CommandLine defaults = Parsed({});
   EXPECT_EQ(defaults.windowWidth, 1280);
   EXPECT_EQ(defaults.windowHeight, 720);
@@ -68,6 +71,9 @@ TEST(CommandLineTest, BadLinesSayWhatIsWrong) {
       {{"--headless", "--screenshot", "a.png"}, "needs the window"},
       {{"--headless"}, "--headless needs --frames"},
       {{"--lang"}, "--lang needs"},
+      {{"--monkey", "x"}, "--monkey needs a whole number"},
+      {{"--minutes", "0"}, "--minutes needs a number"},
+      {{"--minutes", "nan"}, "--minutes needs a number"},
   };
   for (const Case& c : cases) {
     CommandLine out;

@@ -8,6 +8,7 @@
 #include <regex>
 
 #include "ChildProcess.h"
+#include "engine/platform/DataDirectoryLock.h"
 
 namespace hc::test {
 namespace {
@@ -110,6 +111,21 @@ TEST_F(ShellTest, AHeadlessRunPlaysItsFramesWithoutAWindowAndExitsZero) {
   EXPECT_NE(r.out.find("ran 60 frames"), std::string::npos) << r.out;
   EXPECT_FALSE(fs::exists(dir / "sound.raw")) << "no sound device without a window";
   EXPECT_NE(r.err.find("the player stands at (-"), std::string::npos) << "walked left: " << r.err;
+}
+
+// Two copies on one data folder used to each keep their own values, the last writer winning.
+TEST_F(ShellTest, ASecondCopyOnTheSameDataFolderSaysSoAndLeavesItAlone) {
+  fs::create_directories(dir / "data");
+  {
+    auto first = DataDirectoryLock::Acquire(dir / "data");  // this test process is the first copy
+    ASSERT_EQ(first.status, DataDirectoryLock::Status::Held);
+    ProcessResult second = Run({"--headless", "--frames", "1"});
+    EXPECT_EQ(second.status, 1) << second.err;
+    EXPECT_NE(second.err.find("already running with the data in"), std::string::npos) << second.err;
+    EXPECT_NE(second.err.find("process " + std::to_string(getpid())), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir / "data" / "prefs.sqlite")) << "the save was not touched";
+  }
+  EXPECT_EQ(Run({"--headless", "--frames", "1"}).status, 0) << "the folder is free again";
 }
 
 TEST_F(ShellTest, TheSandboxIsDrawnPlayedByAScriptAndHeard) {

@@ -135,5 +135,22 @@ TEST_F(LifetimeTest, InactiveTemplatesCloneInactive) {
   EXPECT_THAT(j, ElementsAre("fish.Awake", "fish.OnEnable"));
 }
 
+// A template whose Awake clones itself used to recurse until the stack overflowed.
+struct Replicator : MonoBehaviour {
+  void Awake() override { Instantiate(gameObject()); }
+};
+
+TEST_F(LifetimeTest, ACloneChainTooDeepStopsWithOneErrorLine) {
+  GameObject::Create("Seed")->AddComponent<Replicator>();
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "nests more than"));
+  EXPECT_GT(FindObjectsOfType<Replicator>().size(), 10u);
+  // The limit is per chain: a later clone works again.
+  log.Clear();
+  GameObject* plain = GameObject::Create("Plain");
+  EXPECT_NE(Instantiate(plain), nullptr);
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
 }  // namespace
 }  // namespace hc::test

@@ -53,8 +53,31 @@ class RawDb {
   sqlite3* db_ = nullptr;
 };
 
-std::unique_ptr<PreferenceStore> OpenFile(const fs::path& path, int busyTimeoutMs = 100) {
-  return SqlitePreferenceStore::Open(path, SqliteStoreSettings{.busyTimeoutMs = busyTimeoutMs});
+std::unique_ptr<PreferenceStore> OpenFile(const fs::path& path, int busyTimeoutMs = 100,
+                                          double* clock = nullptr) {
+  SqliteStoreSettings settings;
+  settings.busyTimeoutMs = busyTimeoutMs;
+  if (clock) settings.clock = [clock] { return *clock; };
+  return SqlitePreferenceStore::Open(path, settings);
+}
+
+// The value under `key` in the file's own bytes, ignoring its journal: what a power cut leaves
+// when the journal's last pages never reached the disk.
+std::string InTheFileItself(const fs::path& path, const std::string& key) {
+  sqlite3* db = nullptr;
+  std::string text;
+  const std::string uri = "file:" + path.string() + "?immutable=1";
+  if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+      SQLITE_OK) {
+    sqlite3_stmt* statement = nullptr;
+    const std::string sql = "SELECT value FROM prefs WHERE key = '" + key + "'";
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+      text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(db);
+  return text;
 }
 
 bool IsFileStore(const std::unique_ptr<PreferenceStore>& store) {
@@ -224,38 +247,126 @@ TEST(SqlitePreferenceStore, EveryMovedAsideCopyIsKept) {
   EXPECT_EQ(contents, (std::multiset<std::string>{"first garbage", "second garbage"}));
 }
 
-TEST(SqlitePreferenceStore, FallsBackToMemoryWhenNoFileCanBeMade) {
-  test::TempDir dir;
-  test::WriteFile(dir / "blocker", "a file where the folder should be");
-  LogCapture log;
-  auto store = OpenFile(dir / "blocker" / "prefs.sqlite");
-  ASSERT_NE(store, nullptr);
-  EXPECT_FALSE(IsFileStore(store));
-  EXPECT_EQ(log.Count(LogLevel::Error), 1);
-  EXPECT_TRUE(log.Contains(LogLevel::Error, (dir / "blocker" / "prefs.sqlite").string()));
+// A save that cannot be opened at start used to leave the whole run on defaults in memory, never
+// trying the file again: everything earned in that run was lost.
+struct UnopenableCase {
+  const char* name;
+  std::function<void(const fs::path&file)> block, release;
+  bool readsSavedValues;  // what was saved before can still be read while it is blocked
+};
+void PrintTo(const UnopenableCase& c, std::ostream* out) { *out << c.name; }
 
-  store->SetInt("SAVE_FISH", 3);
-  EXPECT_EQ(store->GetInt("SAVE_FISH"), 3) << "play goes on with values kept in memory";
-  EXPECT_EQ(test::ReadFile(dir / "blocker"), "a file where the folder should be");
+class UnopenableAtStart : public ::testing::TestWithParam<UnopenableCase> {};
+
+// The other program of the locked case, between its block and its release.
+std::unique_ptr<RawDb>& OtherProgram() {
+  static std::unique_ptr<RawDb> db;
+  return db;
 }
 
-TEST(SqlitePreferenceStore, ASaveLockedByAnotherProgramIsLeftInPlace) {
+TEST_P(UnopenableAtStart, IsReadAsItIsRetriedEveryFewSecondsAndLosesNothing) {
+  test::TempDir dir;
+  const fs::path path = dir / "saves" / "prefs.sqlite";
+  const UnopenableCase& c = GetParam();
+  c.block(path);
+  double clock = 100;
+  LogCapture log;
+  auto store = OpenFile(path, 0, &clock);
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "progress is not being saved"));
+  EXPECT_FALSE(store->SavingProblem().empty()) << "the player is told on screen";
+  EXPECT_EQ(store->GetInt("SAVE_FISH"), c.readsSavedValues ? 3 : 0);
+
+  store->SetInt("SAVE_COINS", 7);  // earned while the file is blocked
+  clock += 1;
+  store->Poll();
+  c.release(path);
+  clock += 2;
+  store->Poll();
+  EXPECT_FALSE(store->SavingProblem().empty()) << "not tried again before the interval";
+  clock += 3;
+  store->Poll();
+  EXPECT_EQ(store->SavingProblem(), "");
+  EXPECT_EQ(store->GetInt("SAVE_FISH"), 3) << "the file's own rows are taken up when it opens";
+  EXPECT_EQ(log.Count(LogLevel::Error), 1) << "warned once, not once per retry";
+
+  RawDb other(path);  // written through while the game still runs
+  EXPECT_EQ(other.Text("SELECT value FROM prefs WHERE key = 'SAVE_COINS'"), "7");
+  EXPECT_EQ(other.Text("SELECT value FROM prefs WHERE key = 'SAVE_FISH'"), "3");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, UnopenableAtStart,
+    ::testing::Values(UnopenableCase{"LockedByAnotherProgram",
+                                     [](const fs::path& file) {
+                                       fs::create_directories(file.parent_path());
+                                       OpenFile(file)->SetInt("SAVE_FISH", 3);
+                                       // A rollback-journal lock keeps even readers out, unlike a
+                                       // WAL writer.
+                                       OtherProgram() = std::make_unique<RawDb>(file);
+                                       OtherProgram()->Exec("PRAGMA journal_mode=DELETE");
+                                       OtherProgram()->Exec("BEGIN EXCLUSIVE");
+                                     },
+                                     [](const fs::path&) {
+                                       OtherProgram()->Exec("COMMIT");
+                                       OtherProgram().reset();
+                                     },
+                                     true},
+                      UnopenableCase{"FolderCannotBeMade",
+                                     [](const fs::path& file) {
+                                       test::WriteFile(file.parent_path(),
+                                                       "a file where the folder should be");
+                                     },
+                                     [](const fs::path& file) {
+                                       fs::remove(file.parent_path());
+                                       fs::create_directories(file.parent_path());
+                                       OpenFile(file)->SetInt("SAVE_FISH",
+                                                              3);  // the file comes back
+                                     },
+                                     false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SqlitePreferenceStore, ProgressWipedWhileTheFileWasBlockedStaysWiped) {
+  test::TempDir dir;
+  const fs::path path = dir / "saves" / "prefs.sqlite";
+  test::WriteFile(path.parent_path(), "a file where the folder should be");
+  double clock = 0;
+  LogCapture log;
+  auto store = OpenFile(path, 0, &clock);
+  store->DeleteAll();  // "start over", pressed while nothing could be saved
+  store->SetInt("SAVE_COINS", 7);
+  fs::remove(path.parent_path());
+  fs::create_directories(path.parent_path());
+  OpenFile(path)->SetInt("SAVE_FISH", 3);  // the old save comes back
+  clock = 10;
+  store->Poll();
+  EXPECT_FALSE(store->HasKey("SAVE_FISH"));
+  RawDb other(path);
+  EXPECT_EQ(other.Text("SELECT count(*) FROM prefs WHERE key = 'SAVE_FISH'"), "0");
+  EXPECT_EQ(other.Text("SELECT value FROM prefs WHERE key = 'SAVE_COINS'"), "7");
+}
+
+// A power cut used to be able to take minutes of saves: the journal reached the disk only at a
+// checkpoint every few megabytes.
+TEST(SqlitePreferenceStore, TheJournalIsSyncedIntoTheFileWithinTheBoundOfAWrite) {
   test::TempDir dir;
   const fs::path path = dir / "prefs.sqlite";
-  OpenFile(path)->SetInt("SAVE_FISH", 3);
-  {
-    // A rollback-journal lock keeps even readers out, unlike a WAL writer.
-    RawDb other(path);
-    other.Exec("PRAGMA journal_mode=DELETE");
-    other.Exec("BEGIN EXCLUSIVE");
-    LogCapture log;
-    auto blocked = OpenFile(path, 0);
-    EXPECT_FALSE(IsFileStore(blocked));
-    EXPECT_EQ(log.Count(LogLevel::Error), 1);
-    EXPECT_TRUE(AsideCopies(dir.path(), "prefs.sqlite.").empty()) << "a locked save is not corrupt";
-    other.Exec("COMMIT");
-  }
-  EXPECT_EQ(OpenFile(path)->GetInt("SAVE_FISH"), 3);
+  double clock = 0;
+  auto store = OpenFile(path, 100, &clock);
+  auto* file = dynamic_cast<SqlitePreferenceStore*>(store.get());
+  ASSERT_NE(file, nullptr);
+  store->SetInt("SAVE_FISH", 3);
+  file->WaitForJournalSyncs();
+  EXPECT_EQ(InTheFileItself(path, "SAVE_FISH"), "") << "the write waits in the journal";
+  clock = 0.5;
+  store->Poll();
+  EXPECT_EQ(file->journalSyncsRequested(), 0);
+  store->SetInt("SAVE_FISH", 4);  // a second write does not push the sync further out
+  clock = 1.0;
+  store->Poll();
+  EXPECT_EQ(file->journalSyncsRequested(), 1);
+  file->WaitForJournalSyncs();
+  EXPECT_EQ(InTheFileItself(path, "SAVE_FISH"), "4");
 }
 
 // ---------------------------------------------------------------------------------------------

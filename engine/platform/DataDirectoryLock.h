@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace hc {
+
+// One copy of the game per data folder: two copies on one folder would each keep their own values
+// and the last writer would win. The holder keeps an advisory lock on "<folder>/housecat.lock"
+// (with its process id written in it); the system releases it when the process ends, however it
+// ends, so a crashed copy never locks the player out.
+class DataDirectoryLock {
+ public:
+  enum class Status {
+    Held,       // this copy holds the folder
+    InUse,      // another copy holds it: this one must not touch the folder's files
+    Unlockable  // the lock file cannot be made (a read-only folder): nothing can be saved there
+                // anyway, so play goes on
+  };
+  struct Result {
+    Status status = Status::Unlockable;
+    std::unique_ptr<DataDirectoryLock> lock;  // while Held
+    std::string detail;  // InUse: "process 1234" when known; Unlockable: the system's reason
+  };
+
+  static Result Acquire(const std::filesystem::path& folder);
+  static constexpr const char* kFileName = "housecat.lock";
+
+  ~DataDirectoryLock();
+  DataDirectoryLock(const DataDirectoryLock&) = delete;
+  DataDirectoryLock& operator=(const DataDirectoryLock&) = delete;
+
+ private:
+  explicit DataDirectoryLock(int fd) : fd_(fd) {}
+  int fd_;
+};
+
+}  // namespace hc
