@@ -45,6 +45,7 @@ struct PendingRef {
   std::string where;  // "object path: Component.field" for the error line
   // Takes the object found at `path`; returns what is wrong ("has no Text") or nothing.
   std::function<std::string(GameObject& target, ReadContext& ctx)> apply;
+  bool quiet = false;  // from a template built again: its problems were reported the first time
 };
 
 // What reading a value needs: the reader that reports, the object that holds the component, and

@@ -42,8 +42,10 @@ TEST_F(CloneRemapTest, AClonedButtonCallsTheClonesOwnComponentsAndNotTheTemplate
 }
 
 TEST_F(CloneRemapTest, ReferencesIntoTheTreeFollowTheCloneAndOnesOutsideStay) {
+  crate->GetComponent<Probe>()->cached = crate->transform()->Find("Handle");
   GameObject* copy = Instantiate(crate);
   Probe* p = copy->GetComponent<Probe>();
+  EXPECT_EQ(p->cached.Get(), copy->transform()->Find("Handle"));
   EXPECT_EQ(p->anchor.Get(), copy->transform()->Find("Handle"));
   EXPECT_EQ(p->other.Get(), At("/Outside"));
   ASSERT_EQ(p->points.size(), 2u);

@@ -2,6 +2,7 @@
 
 #include "SceneProbe.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsLayers.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
@@ -29,6 +30,10 @@ TEST_F(SceneFileTest, EachBadValueGivesOneLineAndTheDefaultLoads) {
       {"an unknown field", R"({"name": "A", "components": [{"type": "Light", "intensty": 2}]})",
        "/A: Light.intensty: unknown field",
        [](GameObject& a) { EXPECT_EQ(a.GetComponent<Light>()->intensity, 1.f); }},
+      {"a field only code sets",
+       R"({"name": "A", "components": [{"type": "Probe", "cached": "."}]})",
+       "/A: Probe.cached: unknown field",
+       [](GameObject& a) { EXPECT_FALSE(a.GetComponent<Probe>()->cached); }},
       {"a wrong type",
        R"({"name": "A", "components": [{"type": "Light", "intensity": "high", "color": "#ff0000"}]})",
        "/A: Light.intensity: expected a number",
@@ -48,7 +53,8 @@ TEST_F(SceneFileTest, EachBadValueGivesOneLineAndTheDefaultLoads) {
        R"({"name": "A", "components": [{"type": "BoxCollider", "size": [1, 2]}]})",
        "/A: BoxCollider.size: expected three numbers [x, y, z]",
        [](GameObject& a) { EXPECT_EQ(a.GetComponent<BoxCollider>()->size(), Vector3(1)); }},
-      {"a missing mesh", R"({"name": "A", "components": [{"type": "MeshRenderer", "mesh": "Cone"}]})",
+      {"a missing mesh",
+       R"({"name": "A", "components": [{"type": "MeshRenderer", "mesh": "Cone"}]})",
        "/A: MeshRenderer.mesh: unknown mesh 'Cone'",
        [](GameObject& a) { EXPECT_EQ(a.GetComponent<MeshRenderer>()->mesh, nullptr); }},
       {"a missing sprite",
@@ -115,7 +121,8 @@ TEST_F(SceneFileTest, TemplatesNestWithOverridesMergedFieldByField) {
   Template("t/lamp", R"({"name": "Lamp", "components": [{"type": "Light", "intensity": 2}],
     "children": [{"name": "Bulb", "components": [{"type": "MeshRenderer", "mesh": "Sphere"}]},
                  {"name": "Shade", "components": [{"type": "Probe", "anchor": "../Bulb"}]}]})");
-  Template("t/desk", R"({"name": "Desk", "components": [{"type": "BoxCollider", "size": [1, 0.1, 0.6]}],
+  Template("t/desk",
+           R"({"name": "Desk", "components": [{"type": "BoxCollider", "size": [1, 0.1, 0.6]}],
     "children": [{"name": "Lamp", "prefab": "t/lamp", "position": [0.3, 0.1, 0],
                   "overrides": {"Bulb": {"active": false}}}]})");
   SceneFileResult result = Load(R"(
@@ -157,12 +164,26 @@ TEST_F(SceneFileTest, TemplatesNestWithOverridesMergedFieldByField) {
 TEST_F(SceneFileTest, ATemplateCycleIsReportedOnceAndTheInnerInstanceLeftOut) {
   Template("t/a", R"({"name": "A", "children": [{"name": "B", "prefab": "t/b"}]})");
   Template("t/b", R"({"name": "B", "children": [{"name": "A again", "prefab": "t/a"}]})");
-  SceneFileResult result = Load(R"({"name": "One", "prefab": "t/a"}, {"name": "Two", "prefab": "t/a"})");
+  SceneFileResult result =
+      Load(R"({"name": "One", "prefab": "t/a"}, {"name": "Two", "prefab": "t/a"})");
   EXPECT_THAT(Errors(), ::testing::ElementsAre(Label("prefabs/t/b.json") +
-                                                ": /B/A again: prefab: template cycle: t/a → t/b "
-                                                "→ t/a; the inner instance is left out"));
+                                               ": /B/A again: prefab: template cycle: t/a → t/b "
+                                               "→ t/a; the inner instance is left out"));
   ASSERT_NE(At("/Two/B"), nullptr);
   EXPECT_EQ(At("/Two/B")->transform()->childCount(), 0);
+}
+
+TEST_F(SceneFileTest, AProblemInATemplateIsReportedOnceHoweverManyInstancesThereAre) {
+  Template("t/vase", R"({"name": "Vase", "components": [
+    {"type": "Light", "intensity": "bright"}, {"type": "Probe", "anchor": "Lid"}]})");
+  SceneFileResult result = Load(R"({"name": "V1", "prefab": "t/vase"},
+                                   {"name": "V2", "prefab": "t/vase"},
+                                   {"name": "V3", "prefab": "t/vase", "layer": "Water"})");
+  EXPECT_FALSE(result.ok());
+  const std::string file = Label("prefabs/t/vase.json");
+  EXPECT_THAT(Errors(), ::testing::ElementsAre(file + ": /Vase: Light.intensity: expected a number",
+                                               file + ": /Vase: Probe.anchor: no object at 'Lid'"));
+  EXPECT_EQ(At("/V3")->layer, LayerMask::NameToLayer("Water"));
 }
 
 TEST_F(SceneFileTest, ReferencesAndEventCallsFollowTheirPaths) {

@@ -49,6 +49,7 @@ class Probe : public MonoBehaviour {
   std::vector<Spot> spots;
   Mood mood = Mood::Calm;
   Event<> onPoke;
+  Ref<Transform> cached;  // set in code; no file sets it, clones re-point it
   int hits = 0;
   float level = 0;
 
@@ -63,6 +64,7 @@ class Probe : public MonoBehaviour {
         .Add("spots", &Probe::spots)
         .Add("mood", &Probe::mood)
         .Add("onPoke", &Probe::onPoke)
+        .Internal("cached", &Probe::cached)
         .Method("Hit", &Probe::Hit)
         .Method("Add", &Probe::Add)
         .Method("SetLevel", &Probe::SetLevel);
