@@ -360,15 +360,9 @@ void FieldTable::ReadObject(void* self, const Json& object, ReadContext& ctx, co
   }
 }
 
-void FieldTable::Remap(void* self, const CloneMap& map) const {
+void FieldTable::Clone(const void* original, void* copy, const CloneMap& map) const {
   for (const Field& f : fields_)
-    if (f.remap) f.remap(self, map);
-}
-
-bool FieldTable::remaps() const {
-  for (const Field& f : fields_)
-    if (f.remap) return true;
-  return false;
+    if (f.clone) f.clone(original, copy, map);
 }
 
 }  // namespace hc
