@@ -129,7 +129,8 @@ class FieldTable {
   const std::vector<Field>& fields() const { return fields_; }
   const std::vector<MethodInfo>& methods() const { return methods_; }
 
-  // Sets the fields named in `object` (keys in `skip` aside). An unknown key is an error.
+  // Sets the fields named in `object` (keys in `skip` aside), in the table's order. An unknown
+  // key is an error.
   // A component entry writes a field called "type" as "type_".
   void ReadObject(void* self, const Json& object, ReadContext& ctx, const std::string& at,
                   std::initializer_list<std::string_view> skip = {}) const;
