@@ -101,7 +101,7 @@ void Camera::Describe(Fields<Camera>& f) {
   f.Add("fieldOfView", &Camera::fieldOfView)
       .Add("nearClipPlane", &Camera::nearClipPlane)
       .Add("farClipPlane", &Camera::farClipPlane)
-      .Add("cullingMask", &Camera::cullingMask);
+      .Mask("cullingMask", &Camera::cullingMask);
 }
 
 }  // namespace hc

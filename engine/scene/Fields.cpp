@@ -16,6 +16,7 @@ std::unordered_map<std::type_index, AssetPointerReader>& PointerReaders() {
   return readers;
 }
 AssetNameCheck nameCheck = nullptr;
+LayerLookup layerLookup = nullptr;
 
 const char* VectorShape(int count) {
   switch (count) {
@@ -75,6 +76,7 @@ void RegisterAssetPointerReader(std::type_index type, AssetPointerReader reader)
 }
 
 void SetAssetNameCheck(AssetNameCheck check) { nameCheck = check; }
+void SetLayerLookup(LayerLookup lookup) { layerLookup = lookup; }
 
 namespace fields {
 
@@ -221,6 +223,37 @@ bool ReadAssetName(const Json& j, std::string& out, AssetKind kind, ReadContext&
     return false;
   }
   out = std::move(name);
+  return true;
+}
+
+bool ReadLayerMask(const Json& j, int& out, ReadContext& ctx, const std::string& at) {
+  if (j.is_number_integer()) {
+    int64_t bits = 0;
+    if (!ReadInteger(j, bits, INT32_MIN, UINT32_MAX, ctx, at)) return false;
+    out = static_cast<int>(static_cast<uint32_t>(bits));
+    return true;
+  }
+  if (j.is_string() &&
+      (j.get<std::string>() == "Everything" || j.get<std::string>() == "Nothing")) {
+    out = j.get<std::string>() == "Everything" ? -1 : 0;
+    return true;
+  }
+  if (!j.is_array()) {
+    ctx.reader.Error(at, "expected a list of layer names, \"Everything\" or \"Nothing\"");
+    return false;
+  }
+  uint32_t mask = 0;
+  for (const Json& item : j) {
+    std::string name;
+    if (!ReadString(item, name, ctx, at)) return false;
+    int layer = layerLookup ? layerLookup(name) : -1;
+    if (layer < 0 || layer > 31) {
+      ctx.reader.Error(at, "unknown layer '", name, "' (layers are listed in physics/layers.json)");
+      return false;
+    }
+    mask |= 1u << layer;
+  }
+  out = static_cast<int>(mask);
   return true;
 }
 

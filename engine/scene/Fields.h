@@ -62,6 +62,9 @@ using AssetPointerReader = void (*)(const Json& value, void* out, ReadContext& c
 void RegisterAssetPointerReader(std::type_index type, AssetPointerReader reader);
 using AssetNameCheck = bool (*)(AssetKind kind, const std::string& name);
 void SetAssetNameCheck(AssetNameCheck check);
+// Layer names to numbers (-1 for an unknown name), from the physics layers.
+using LayerLookup = int (*)(std::string_view name);
+void SetLayerLookup(LayerLookup lookup);
 
 namespace fields {
 // The value readers shared by every table; each reports its own error and leaves `out` alone.
@@ -81,6 +84,9 @@ bool ReadEnum(const Json& j, int64_t& out, const std::vector<EnumName>& names, b
               const char* enumName, ReadContext& ctx, const std::string& at);
 bool ReadAssetName(const Json& j, std::string& out, AssetKind kind, ReadContext& ctx,
                    const std::string& at);
+// A layer mask: a list of layer names (["Default", "InteractableObject"]), "Everything",
+// "Nothing", or the bits as a whole number.
+bool ReadLayerMask(const Json& j, int& out, ReadContext& ctx, const std::string& at);
 void ReadAssetPointer(std::type_index type, const Json& j, void* out, ReadContext& ctx,
                       const std::string& at);
 // A reference: queues the path for the second pass (null or "" leaves the field empty).
@@ -467,6 +473,19 @@ class Fields {
       int before = ctx.reader.errors();
       FieldCodec<V>::Read(j, value, ctx, at);
       if (ctx.reader.errors() == before) (t->*setter)(value);
+    };
+    table_.mutableFields().push_back(std::move(f));
+    return *this;
+  }
+
+  // An int member holding a layer mask, written as layer names.
+  template <typename B>
+  Fields& Mask(const char* name, int B::*member) {
+    FieldTable::Field f;
+    f.name = name;
+    Up up = up_;
+    f.read = [up, member](void* self, const Json& j, ReadContext& ctx, const std::string& at) {
+      fields::ReadLayerMask(j, Self(up, self)->*member, ctx, at);
     };
     table_.mutableFields().push_back(std::move(f));
     return *this;

@@ -7,6 +7,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/TimelineAsset.h"
 #include "engine/audio/AudioClipLibrary.h"
+#include "engine/physics/PhysicsLayers.h"
 #include "engine/platform/AssetDirectory.h"
 #include "engine/scene/DataReader.h"
 #include "engine/ui/SpriteLibrary.h"
@@ -246,6 +247,7 @@ void Clear() {
 
 void Install() {
   SetAssetNameCheck(&Exists);
+  SetLayerLookup([](std::string_view name) { return LayerMask::NameToLayer(name); });
   RegisterAssetPointerReader(
       typeid(MaterialPtr), [](const Json& j, void* out, ReadContext& ctx, const std::string& at) {
         ReadPointer<MaterialPtr>(j, out, ctx, at, AssetKind::Material, &Material);

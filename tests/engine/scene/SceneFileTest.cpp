@@ -3,6 +3,7 @@
 #include "SceneProbe.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsLayers.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
@@ -85,6 +86,10 @@ TEST_F(SceneFileTest, EachBadValueGivesOneLineAndTheDefaultLoads) {
       {"an unknown layer", R"({"name": "A", "layer": "Lava"})",
        "/A: layer: unknown layer 'Lava' (layers are listed in physics/layers.json)",
        [](GameObject& a) { EXPECT_EQ(a.layer, 0); }},
+      {"an unknown layer in a mask",
+       R"({"name": "A", "components": [{"type": "Camera", "cullingMask": ["Default", "Lava"]}]})",
+       "/A: Camera.cullingMask: unknown layer 'Lava' (layers are listed in physics/layers.json)",
+       [](GameObject& a) { EXPECT_EQ(a.GetComponent<Camera>()->cullingMask, -1); }},
       {"an unknown tag", R"({"name": "A", "tag": "Lava"})",
        "/A: tag: unknown tag 'Lava' (tags are listed in physics/layers.json)",
        [](GameObject& a) { EXPECT_EQ(a.tag, "Untagged"); }},
@@ -222,6 +227,7 @@ TEST_F(SceneFileTest, ReferencesAndEventCallsFollowTheirPaths) {
          "onPoke": [{"target": "/Counter", "component": "Probe", "method": "Add", "arg": 3},
                     {"target": "/Counter", "component": "Probe", "method": "Hit"}]}]}]},
     {"name": "Counter", "components": [{"type": "Probe"}]},
+    {"name": "Eye", "components": [{"type": "Camera", "cullingMask": ["UI", "Doduze"]}]},
     {"name": "Volume", "components": [{"type": "RectTransform"}, {"type": "Slider",
        "onValueChanged": [{"target": "/Counter", "component": "Probe", "method": "SetLevel"}]}]})");
   ASSERT_TRUE(result.ok());
@@ -233,6 +239,7 @@ TEST_F(SceneFileTest, ReferencesAndEventCallsFollowTheirPaths) {
   EXPECT_EQ(hall->points[1].Get(), At("/House/Kitchen")->transform());
   EXPECT_FALSE(hall->points[2]);
 
+  EXPECT_EQ(At("/Eye")->GetComponent<Camera>()->cullingMask, LayerMask::GetMask({"UI", "Doduze"}));
   Probe* counter = At("/Counter")->GetComponent<Probe>();
   hall->onPoke.Invoke();
   EXPECT_EQ(counter->hits, 4);  // Add(3), then Hit()
