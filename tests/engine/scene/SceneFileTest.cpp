@@ -249,6 +249,24 @@ TEST_F(SceneFileTest, ReferencesAndEventCallsFollowTheirPaths) {
   EXPECT_EQ(counter->hits, 5);
 }
 
+TEST_F(SceneFileTest, ATemplateIsBuiltAtRunTimeAwakeUnderItsParent) {
+  Template("t/lamp", R"({"name": "Lamp", "components": [{"type": "Light", "intensity": 2},
+    {"type": "Probe", "anchor": "Bulb", "other": "/Room"}], "children": [{"name": "Bulb"}]})");
+  GameObject* room = GameObject::Create("Room");
+  Step();
+  GameObject* lamp = LoadTemplate("t/lamp", room->transform());
+  ASSERT_NE(lamp, nullptr);
+  EXPECT_EQ(lamp->transform()->parent(), room->transform());
+  EXPECT_TRUE(lamp->GetComponent<Light>()->isLive());
+  EXPECT_EQ(lamp->GetComponent<Probe>()->anchor.Get(), lamp->transform()->Find("Bulb"));
+  EXPECT_EQ(lamp->GetComponent<Probe>()->other.Get(), room);
+  EXPECT_TRUE(Errors().empty());
+
+  EXPECT_EQ(LoadTemplate("t/none"), nullptr);
+  ASSERT_EQ(Errors().size(), 1u);
+  EXPECT_THAT(Errors()[0], ::testing::HasSubstr("unknown template 't/none'"));
+}
+
 TEST_F(SceneFileTest, CheckingAFileReportsItsProblemsAndLeavesTheSceneAsItWas) {
   Write("scenes/t.json", R"({"scene": "T", "objects": [{"name": "A", "components": [
     {"type": "Probe", "anchor": "Nowhere"}, {"type": "Light", "intensity": false}]}]})");
