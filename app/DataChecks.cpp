@@ -12,9 +12,12 @@
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/scene/DataCheck.h"
 #include "engine/scene/DataReader.h"
+#include "engine/scene/SceneAssets.h"
+#include "engine/scene/SceneFile.h"
 #include "engine/services/LocalizationSettings.h"
 #include "engine/services/StringTable.h"
 #include "engine/ui/SpriteLibrary.h"
+#include "game/GameComponents.h"
 #include "game/SO/ItemDataSO.h"
 
 namespace hc {
@@ -72,6 +75,20 @@ void RegisterDataChecks() {
   DataCheck::Register("sounds", [](const fs::path& file) {
     if (file.extension() != ".wav" && file.extension() != ".ogg") return Unread(file);
     return AudioClip::Load(file) != nullptr;
+  });
+  // Scenes and templates are built as the game builds them (hooks held back), then removed; the
+  // palette is read as the first material lookup reads it.
+  RegisterGameComponents();
+  DataCheck::Register("scenes", [](const fs::path& file) {
+    return IsJson(file) ? CheckSceneFile(file) : Unread(file);
+  });
+  DataCheck::Register("prefabs", [](const fs::path& file) {
+    return IsJson(file) ? CheckTemplateFile(file) : Unread(file);
+  });
+  DataCheck::Register("materials.json", [](const fs::path&) {
+    SceneAssets::Clear();
+    SceneAssets::Material("");
+    return true;
   });
   DataCheck::Register("items", [](const fs::path& file) {
     if (!IsJson(file)) return Unread(file);

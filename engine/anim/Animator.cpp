@@ -6,6 +6,7 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Fields.h"
 
 namespace hc {
 namespace {
@@ -310,6 +311,16 @@ void Animator::Advance(float seconds) {
   if (FireEvents(from, to, false)) TryTransitions(from, to);
   // A receiver may have switched the animator off; then it leaves the pose where it is.
   if (isLive()) ApplyPose();
+}
+
+void Animator::Describe(Fields<Animator>& f) {
+  f.Set("controller", &Animator::SetController)
+      .Add("updateMode", &Animator::updateMode)
+      .Add("speed", &Animator::speed)
+      .Add("keepStateOnDisable", &Animator::keepStateOnDisable)
+      .Method("SetTrigger", &Animator::SetTrigger)
+      .Method("ResetTrigger", &Animator::ResetTrigger)
+      .Method("Rebind", &Animator::Rebind);
 }
 
 }  // namespace hc

@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/scene/FieldsFwd.h"
 
 namespace hc {
 
@@ -50,6 +51,8 @@ struct AnimatorTransitionInfo {
 // once. At most one transition per step.
 class Animator final : public Behaviour {
  public:
+  // The fields scene files set (see the definition).
+  static void Describe(Fields<Animator>& f);
   enum class UpdateMode { Normal, UnscaledTime };
 
   Animator() = default;
@@ -152,6 +155,14 @@ class Animator final : public Behaviour {
   const AnimatorController* boundController_ = nullptr;
   uint64_t boundHierarchy_ = 0;
   std::vector<Vector4> pose_, from_, scratch_;
+};
+
+template <>
+struct EnumNames<Animator::UpdateMode> {
+  static constexpr const char* name = "AnimatorUpdateMode";
+  static constexpr EnumEntry<Animator::UpdateMode> table[] = {
+      {Animator::UpdateMode::Normal, "Normal"},
+      {Animator::UpdateMode::UnscaledTime, "UnscaledTime"}};
 };
 
 }  // namespace hc

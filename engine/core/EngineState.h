@@ -88,6 +88,8 @@ struct Engine::State {
   void DestroyComponentNow(Component* c);
   // Runs the deferred hooks of every loaded object once nothing defers them any more.
   void SyncAll();
+  // The same for one subtree (a clone just made): costs the subtree's size, not the scene's.
+  void SyncSubtree(GameObject* root);
   void LoadNow(int buildIndex);
   // Queues a LoadScene request; the last one of a frame wins.
   void QueueLoad(int buildIndex);
