@@ -44,16 +44,18 @@ TEST_F(CheckDataTest, OneBadFileOfAnyKindFailsTheCheckNamingIt) {
     const char* file;  // under the tree
     const char* text;  // its new content
     const char* fault;
+    // A file that names what the bad one lost (the home screen's sprites and fonts) fails too.
+    const char* dependent = nullptr;
   };
   const Case cases[] = {
       {"physics/layers.json", R"({"layers": ["Default", 7], "tags": []})",
        "layers[1]: expected a text"},
       {"sprites/sprites.json", R"({"sprites": [{"name": "z", "file": "/dev/zero"}]})",
-       "sprites[0].file: '/dev/zero' must name a file"},
+       "sprites[0].file: '/dev/zero' must name a file", "scenes/Home.json"},
       {"strings/Game/en.json", R"({"entries": {"Reward": 5}})", "entries.Reward: expected a text"},
       {"strings/locales.json", R"({"locales": "en"})", "locales: expected a list"},
       {"fonts/fonts.json", R"({"fonts": [{"name": "UI", "family": "Comic"}]})",
-       "fonts[0].family: unknown font family 'Comic'"},
+       "fonts[0].family: unknown font family 'Comic'", "scenes/Home.json"},
       {"sounds/SFX_TapButton.wav", "RIFF", "it will not play"},
       {"anim/doduze.json", "{\"parameters\": [", "not valid JSON"},
       {"items/items.json", R"({"items": [{"itemID": "one"}]})",
@@ -68,7 +70,11 @@ TEST_F(CheckDataTest, OneBadFileOfAnyKindFailsTheCheckNamingIt) {
     ProcessResult r = Check();
     EXPECT_EQ(r.status, 1) << r.out << r.err;
     const std::string name = std::string("assets/") + c.file;
-    EXPECT_NE(r.out.find("1 of "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(c.dependent ? "2 of " : "1 of "), std::string::npos) << r.out;
+    if (c.dependent) {
+      EXPECT_NE(r.out.find(std::string("  assets/") + c.dependent + "\n"), std::string::npos)
+          << r.out;
+    }
     EXPECT_NE(r.out.find("  " + name + "\n"), std::string::npos) << r.out;
     EXPECT_NE(r.err.find("[error] " + name + ": "), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(c.fault), std::string::npos) << r.err;

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "AllowedDataFolder.h"
 #include "EngineFixture.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
@@ -37,6 +38,8 @@ class SceneListTest : public EngineTest {
     std::error_code ec;
     fs::remove_all(root_, ec);
   }
+  // The symlinked folders resolve into the real asset folder, which the reader must be allowed.
+  hc::test::AllowedDataFolder allowReal_{HOUSECAT_ASSETS_DIR};
   fs::path root_;
 };
 

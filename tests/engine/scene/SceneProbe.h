@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "AllowedDataFolder.h"
 #include "EngineFixture.h"
 #include "engine/platform/AssetDirectory.h"
 #include "engine/scene/ComponentCatalogue.h"
@@ -130,6 +131,8 @@ class SceneFileTest : public EngineTest {
     return t ? t->gameObject() : nullptr;
   }
 
+  // The symlinked folders resolve into the real asset folder, which the reader must be allowed.
+  hc::test::AllowedDataFolder allowReal_{HOUSECAT_ASSETS_DIR};
   std::filesystem::path root_;
 };
 
