@@ -1,5 +1,6 @@
 #include "game/Components/Object/BreakPieces.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -64,8 +65,14 @@ void BreakPieces::Build() {
       part->layer = piece->layer;
       part->AddComponent<MeshRenderer>(shard.parts[p].mesh, shard.parts[p].material);
     }
-    // A thin shard still needs a box the solver can rest on the floor.
-    auto* box = piece->AddComponent<BoxCollider>(glm::max(shard.bounds.size(), Vector3(0.01f)));
+    // The box around a shard holds far more than the shard; shrunk to the shard's own volume it
+    // lets the pieces settle into a heap of the object's size instead of a tower of boxes. A thin
+    // shard still gets a box the solver can rest on the floor.
+    const Vector3 around = shard.bounds.size();
+    const float aroundVolume = around.x * around.y * around.z;
+    const float shrink =
+        aroundVolume > 0 ? Mathf::Clamp(std::cbrt(shard.volume / aroundVolume), 0.6f, 1.f) : 1.f;
+    auto* box = piece->AddComponent<BoxCollider>(glm::max(around * shrink, Vector3(0.01f)));
     box->SetCenter(shard.bounds.center);
     auto* body = piece->AddComponent<Rigidbody>();
     body->SetMass(mass);

@@ -181,8 +181,9 @@ std::vector<Vector3> Seeds(const std::vector<Solid>& solids, int count, SplitMix
     while (s + 1 < weights.size() && pick > weights[s]) pick -= weights[s++];
     const Bounds& b = boxes[s];
     for (int attempt = 0; attempt < 64; ++attempt) {
-      const Vector3 p = b.center + b.extents * Vector3(rng.Range(-1, 1), rng.Range(-1, 1),
-                                                       rng.Range(-1, 1)) * 0.98f;
+      const Vector3 p =
+          b.center +
+          b.extents * Vector3(rng.Range(-1, 1), rng.Range(-1, 1), rng.Range(-1, 1)) * 0.98f;
       if (Inside(planes[s], p)) return p;
     }
     return b.center;
@@ -203,6 +204,14 @@ std::vector<Vector3> Seeds(const std::vector<Solid>& solids, int count, SplitMix
     seeds.push_back(best);
   }
   return seeds;
+}
+
+float Volume(const Mesh& m) {
+  float v = 0;
+  for (size_t t = 0; t + 2 < m.indices.size(); t += 3)
+    v += glm::dot(m.vertices[m.indices[t]],
+                  glm::cross(m.vertices[m.indices[t + 1]], m.vertices[m.indices[t + 2]]));
+  return v / 6.f;
 }
 
 void Append(Mesh& mesh, const Solid& solid) {
@@ -271,6 +280,7 @@ std::vector<Shard> ShardCutter::Cut(const std::vector<ShardSource>& sources, int
       for (Vector3& v : mesh.vertices) v -= shard.center;
       mesh.name = "Shard";
       mesh.RecalculateBounds();
+      shard.volume += Volume(mesh);
       shard.parts.push_back({material, std::make_shared<const Mesh>(std::move(mesh))});
     }
     shards.push_back(std::move(shard));

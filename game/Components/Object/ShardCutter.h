@@ -27,6 +27,7 @@ struct ShardPart {
 struct Shard {
   Vector3 center{0};  // in the cutting space
   Bounds bounds;      // around every part, relative to the centre
+  float volume = 0;   // cubic metres the shard encloses
   std::vector<ShardPart> parts;
 };
 

@@ -1,9 +1,8 @@
-#include "game/Components/Object/BreakPieces.h"
-
 #include "EngineFixture.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/Components/Object/BreakPieces.h"
 #include "game/Components/Object/LoadableObject.h"
 
 namespace hc::test {
@@ -17,6 +16,7 @@ class BreakPiecesTest : public EngineTest {
     GameObject* vase = GameObject::Create("Vase");
     vase->transform()->SetPosition({2, 1, 0});
     vase->AddComponent<MeshRenderer>(GetPrimitiveMesh(PrimitiveType::Sphere), porcelain);
+    vase->transform()->SetLocalScale(Vector3(0.3f));
     GameObject* container = GameObject::Create("Pieces", vase->transform());
     container->SetActive(false);
     auto* pieces = container->AddComponent<BreakPieces>();
@@ -49,24 +49,50 @@ TEST_F(BreakPiecesTest, TheObjectCutsItsModelIntoHiddenKinematicPieces) {
     auto* look = piece->GetComponent<MeshRenderer>();
     ASSERT_NE(look, nullptr);
     EXPECT_TRUE(look->sharedMaterial == porcelain || look->sharedMaterial == gold);
-    for (auto* r : piece->GetComponentsInChildren<MeshRenderer>(true))
+    // Its parts of other colours hang below it unmoved, so their meshes share its space.
+    Bounds b = look->mesh->bounds();
+    for (auto* r : piece->GetComponentsInChildren<MeshRenderer>(true)) {
       sawGold |= r->sharedMaterial == gold;
+      b.Encapsulate(r->mesh->bounds());
+    }
     auto* box = piece->GetComponent<BoxCollider>();
     ASSERT_NE(box, nullptr);
-    // The box holds the piece's look.
-    const Bounds b = look->mesh->bounds();
+    // The box sits on the piece's look, between 0.6 and 1 of the box around it on each axis.
     for (int axis = 0; axis < 3; ++axis) {
-      EXPECT_LE(box->center()[axis] - box->size()[axis] / 2, b.min()[axis] + 1e-4f);
-      EXPECT_GE(box->center()[axis] + box->size()[axis] / 2, b.max()[axis] - 1e-4f);
+      EXPECT_NEAR(box->center()[axis], b.center[axis], 1e-4f);
+      EXPECT_LE(box->size()[axis], b.size()[axis] + 1e-4f);
+      EXPECT_GE(box->size()[axis], std::min(0.6f * b.size()[axis], 0.01f) - 1e-4f);
     }
     auto* body = piece->GetComponent<Rigidbody>();
     ASSERT_NE(body, nullptr);
     EXPECT_TRUE(body->isKinematic());
     // Pieces sit where their part of the vase was: within the vase's reach of its centre.
-    EXPECT_LT(Vec3::Distance(piece->transform()->position(), vase->transform()->position()),
-              0.8f);
+    EXPECT_LT(Vec3::Distance(piece->transform()->position(), vase->transform()->position()), 0.25f);
   }
   EXPECT_TRUE(sawGold);
+}
+
+// Freed as the break will free them, the pieces fall and come to rest on the floor: their boxes
+// hold them up, and none is so thin that it tunnels through.
+TEST_F(BreakPiecesTest, FreedPiecesComeToRestOnTheFloor) {
+  GameObject* floor = GameObject::Create("Floor");
+  floor->transform()->SetPosition({0, -0.5f, 0});
+  floor->AddComponent<BoxCollider>(Vector3(20, 1, 20));
+  GameObject* vase = Vase(12, 5);
+  vase->AddComponent<LoadableObject>();
+  Transform* container = vase->transform()->GetChild(0);
+  container->SetParent(nullptr, true);
+  vase->SetActive(false);
+  container->gameObject()->SetActive(true);
+  for (int i = 0; i < container->childCount(); ++i)
+    container->GetChild(i)->gameObject()->GetComponent<Rigidbody>()->SetIsKinematic(false);
+  Advance(4.0);
+  // A heap no taller than the vase stood.
+  for (int i = 0; i < container->childCount(); ++i) {
+    const Vector3 p = container->GetChild(i)->position();
+    EXPECT_GT(p.y, 0.f);
+    EXPECT_LT(p.y, 0.3f);
+  }
 }
 
 TEST_F(BreakPiecesTest, AClonedObjectKeepsTheCutPiecesInsteadOfCuttingAgain) {
@@ -103,7 +129,8 @@ TEST_F(BreakPiecesTest, BadSettingsAreReportedAndFallBack) {
   auto* pieces = GameObject::Create("Pieces", bare->transform())->AddComponent<BreakPieces>();
   pieces->Build();
   EXPECT_EQ(pieces->pieces(), 0);
-  EXPECT_TRUE(log.Contains("BreakPieces on 'Ghost': the object has no MeshRenderer to cut into pieces"));
+  EXPECT_TRUE(
+      log.Contains("BreakPieces on 'Ghost': the object has no MeshRenderer to cut into pieces"));
 }
 
 }  // namespace
