@@ -1,6 +1,14 @@
 #include "game/Outline/OutlineA.h"
 
+#include "engine/scene/Fields.h"
+
 namespace hc {
+
+void OutlineA::Describe(Fields<OutlineA>& f) {
+  f.Add("color", &OutlineA::color)
+      .Add("eraseRenderer", &OutlineA::eraseRenderer)
+      .Internal("Renderer", &OutlineA::Renderer_);
+}
 
 void OutlineA::Awake() {
   // Active children only: a breakable's first child holds its hidden pieces, whose renderers

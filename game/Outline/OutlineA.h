@@ -2,6 +2,7 @@
 
 #include "engine/core/Core.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/FieldsFwd.h"
 
 namespace hc {
 
@@ -13,10 +14,7 @@ class OutlineA : public MonoBehaviour {
   int color = 1;               // 0, 1 or 2: lineColor0..2 of the outline renderer
   bool eraseRenderer = false;  // drawn as a hole other outlines do not draw into
 
-  template <typename F>
-  static void Describe(F& f) {
-    f.Add("color", &OutlineA::color).Add("eraseRenderer", &OutlineA::eraseRenderer);
-  }
+  static void Describe(Fields<OutlineA>& f);
 
   // Finds the renderer: on the object itself, otherwise the first one among its children.
   void Awake() override;

@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/Fields.h"
 #include "game/Components/Object/ShardCutter.h"
 
 namespace hc {
@@ -23,6 +24,12 @@ void CollectModel(const Transform* t, const Transform* container, const Matrix4x
 }
 
 }  // namespace
+
+void BreakPieces::Describe(Fields<BreakPieces>& f) {
+  f.Add("pieceCount", &BreakPieces::pieceCount)
+      .Add("seed", &BreakPieces::seed)
+      .Add("pieceMass", &BreakPieces::pieceMass);
+}
 
 int BreakPieces::pieces() const { return transform()->childCount(); }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/Core.h"
+#include "engine/scene/FieldsFwd.h"
 
 namespace hc {
 
@@ -19,12 +20,7 @@ class BreakPieces : public MonoBehaviour {
   int seed = 1;            // the same seed cuts the same pieces
   float pieceMass = 0.1f;  // kilograms each
 
-  template <typename F>
-  static void Describe(F& f) {
-    f.Add("pieceCount", &BreakPieces::pieceCount)
-        .Add("seed", &BreakPieces::seed)
-        .Add("pieceMass", &BreakPieces::pieceMass);
-  }
+  static void Describe(Fields<BreakPieces>& f);
 
   // Makes the pieces once; a container that has children already (a clone of a built one) keeps
   // them. The object owning this container must exist whole by then.

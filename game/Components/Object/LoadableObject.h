@@ -1,11 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <string_view>
 
 #include "engine/core/Core.h"
+#include "engine/scene/FieldsFwd.h"
 #include "game/Outline/OutlineA.h"
 
 namespace hc {
@@ -54,19 +53,60 @@ using ObjectTypeMask = uint32_t;
 constexpr ObjectTypeMask Mask(ObjectType t) { return static_cast<ObjectTypeMask>(t); }
 constexpr bool IsWithin(ObjectType t, ObjectTypeMask mask) { return (Mask(t) & ~mask) == 0; }
 
-// The name tables the data files use ("Vase", "Big", "Football"). Parsing is exact: a misspelt
-// name gives nothing, and the caller reports it.
-const char* ObjectTypeName(ObjectType t);
-std::optional<ObjectType> ParseObjectType(std::string_view name);
-const char* SizeObjectTypeName(SizeObjectType t);
-std::optional<SizeObjectType> ParseSizeObjectType(std::string_view name);
-const char* BallTypeName(BallType t);
-std::optional<BallType> ParseBallType(std::string_view name);
-// A mask written as names joined by '|' ("Vase|Plate|Bowl"); nothing when any name is unknown or
-// the text is empty.
-std::optional<ObjectTypeMask> ParseObjectTypeMask(std::string_view names);
-// The mask as names in bit order, joined by '|'; bits outside the table are left out.
-std::string ObjectTypeMaskName(ObjectTypeMask mask);
+// The names the data files use; a mask is written as a list of them (["Vase", "Plate"]).
+template <>
+struct EnumNames<ObjectType> {
+  static constexpr const char* name = "ObjectType";
+  static constexpr bool flags = true;
+  static constexpr EnumEntry<ObjectType> table[] = {
+      {ObjectType::None, "None"},
+      {ObjectType::Object, "Object"},
+      {ObjectType::Letter, "Letter"},
+      {ObjectType::ChristmasGift, "ChristmasGift"},
+      {ObjectType::Pot, "Pot"},
+      {ObjectType::Vase, "Vase"},
+      {ObjectType::Statue, "Statue"},
+      {ObjectType::Plate, "Plate"},
+      {ObjectType::Bowl, "Bowl"},
+      {ObjectType::Key, "Key"},
+      {ObjectType::Balloon, "Balloon"},
+      {ObjectType::Bottle, "Bottle"},
+      {ObjectType::Book, "Book"},
+      {ObjectType::Fish, "Fish"},
+      {ObjectType::Piggy, "Piggy"},
+      {ObjectType::TV, "TV"},
+      {ObjectType::CatBed, "CatBed"},
+      {ObjectType::Chest, "Chest"},
+      {ObjectType::WaterFilter, "WaterFilter"},
+      {ObjectType::Parrot, "Parrot"},
+      {ObjectType::Cage, "Cage"},
+      {ObjectType::MiniGame, "MiniGame"},
+      {ObjectType::Pickable, "Pickable"},
+      {ObjectType::SpecialObject, "SpecialObject"},
+  };
+};
+template <>
+struct EnumNames<SizeObjectType> {
+  static constexpr const char* name = "SizeObjectType";
+  static constexpr EnumEntry<SizeObjectType> table[] = {{SizeObjectType::Normal, "Normal"},
+                                                        {SizeObjectType::Big, "Big"},
+                                                        {SizeObjectType::Letter, "Letter"}};
+};
+template <>
+struct EnumNames<BallType> {
+  static constexpr const char* name = "BallType";
+  static constexpr EnumEntry<BallType> table[] = {{BallType::None, "None"},
+                                                  {BallType::Football, "Football"},
+                                                  {BallType::Basketball, "Basketball"}};
+};
+
+// The name of a kind, size or ball ("" for a value outside its table), for log lines.
+template <typename E>
+const char* NameOf(E value) {
+  for (const auto& e : EnumNames<E>::table)
+    if (e.value == value) return e.name;
+  return "";
+}
 
 // A household object the cat can aim at: what it is, how it is carried, which ball it is. The
 // catch, the throw and the break come with the cat's actions; here is the object's data and what
@@ -82,14 +122,7 @@ class LoadableObject : public MonoBehaviour {
   Coroutine corStopDropChecking;  // the running watch routine, to stop it early
   std::string gotItText;
 
-  template <typename F>
-  static void Describe(F& f) {
-    f.Add("InUse", &LoadableObject::InUse)
-        .Add("outline", &LoadableObject::outline)
-        .Add("sizeType", &LoadableObject::sizeType)
-        .Add("type", &LoadableObject::type)
-        .Add("ballType", &LoadableObject::ballType);
-  }
+  static void Describe(Fields<LoadableObject>& f);
 
   // Recorded when the object is created: whether it has a broken version (its first child), the
   // outline on it, and the local scale the carry shrinks from.

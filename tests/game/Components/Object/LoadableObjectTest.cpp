@@ -1,11 +1,12 @@
 #include "EngineFixture.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/Fields.h"
 #include "game/Components/Object/LoadableObject.h"
 
 namespace hc::test {
 namespace {
 
-// The values the saved quests' masks are written in; a shifted bit would move every quest.
+// The values the quests' masks are written in; a shifted bit would move every quest.
 TEST(ObjectTypeTest, EveryKindHasItsBitAndItsName) {
   const std::pair<uint32_t, const char*> expected[] = {
       {1, "None"},       {2, "Object"},         {4, "Letter"},           {8, "ChristmasGift"},
@@ -15,43 +16,53 @@ TEST(ObjectTypeTest, EveryKindHasItsBitAndItsName) {
       {65536, "CatBed"}, {131072, "Chest"},     {262144, "WaterFilter"}, {524288, "Parrot"},
       {1048576, "Cage"}, {2097152, "MiniGame"}, {4194304, "Pickable"},   {8388608, "SpecialObject"},
   };
-  for (const auto& [value, name] : expected) {
-    SCOPED_TRACE(name);
-    const auto parsed = ParseObjectType(name);
-    ASSERT_TRUE(parsed.has_value());
-    EXPECT_EQ(static_cast<uint32_t>(*parsed), value);
-    EXPECT_STREQ(ObjectTypeName(*parsed), name);
+  ASSERT_EQ(std::size(EnumNames<ObjectType>::table), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(static_cast<uint32_t>(EnumNames<ObjectType>::table[i].value), expected[i].first);
+    EXPECT_STREQ(EnumNames<ObjectType>::table[i].name, expected[i].second);
   }
-  EXPECT_FALSE(ParseObjectType("Vaze"));
-  EXPECT_FALSE(ParseObjectType("vase"));
-  EXPECT_FALSE(ParseObjectType(""));
+  EXPECT_STREQ(NameOf(SizeObjectType::Normal), "Normal");
+  EXPECT_STREQ(NameOf(SizeObjectType::Big), "Big");
+  EXPECT_STREQ(NameOf(SizeObjectType::Letter), "Letter");
+  EXPECT_EQ(static_cast<int>(SizeObjectType::Letter), 2);
+  EXPECT_STREQ(NameOf(BallType::None), "None");
+  EXPECT_STREQ(NameOf(BallType::Football), "Football");
+  EXPECT_STREQ(NameOf(BallType::Basketball), "Basketball");
+  EXPECT_EQ(static_cast<int>(BallType::Basketball), 2);
 }
 
-TEST(ObjectTypeTest, SizeAndBallTypesKeepTheirNumbers) {
-  EXPECT_EQ(static_cast<int>(*ParseSizeObjectType("Normal")), 0);
-  EXPECT_EQ(static_cast<int>(*ParseSizeObjectType("Big")), 1);
-  EXPECT_EQ(static_cast<int>(*ParseSizeObjectType("Letter")), 2);
-  EXPECT_EQ(static_cast<int>(*ParseBallType("None")), 0);
-  EXPECT_EQ(static_cast<int>(*ParseBallType("Football")), 1);
-  EXPECT_EQ(static_cast<int>(*ParseBallType("Basketball")), 2);
-  EXPECT_STREQ(SizeObjectTypeName(SizeObjectType::Big), "Big");
-  EXPECT_STREQ(BallTypeName(BallType::Basketball), "Basketball");
-  EXPECT_FALSE(ParseSizeObjectType("Huge"));
-  EXPECT_FALSE(ParseBallType("Volleyball"));
-}
-
-TEST(ObjectTypeTest, MasksAreWrittenAsNamesJoinedByBars) {
-  const auto dishes = ParseObjectTypeMask("Plate|Bowl | Vase");
-  ASSERT_TRUE(dishes.has_value());
-  EXPECT_EQ(*dishes, 128u + 256u + 32u);
-  EXPECT_EQ(ObjectTypeMaskName(*dishes), "Vase|Plate|Bowl");
-  EXPECT_TRUE(IsWithin(ObjectType::Bowl, *dishes));
-  EXPECT_FALSE(IsWithin(ObjectType::Book, *dishes));
+// How a data file writes a kind or a mask of kinds, and what a bad one leaves.
+TEST(ObjectTypeTest, KindsAndMasksAreReadByName) {
+  struct Case {
+    const char* json;
+    uint32_t expected;
+    const char* error;  // a fragment of the error line, or null
+  };
+  const Case cases[] = {
+      {R"("Vase")", 32, nullptr},
+      {R"(["Plate", "Bowl", "Vase"])", 128 + 256 + 32, nullptr},
+      {R"("Vaze")", 2, "unknown ObjectType 'Vaze'"},
+      {R"(["Plate", "Bowel"])", 2, "unknown ObjectType 'Bowel'"},
+      {R"(12)", 2, "ObjectType"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    LogCapture log;
+    DataReader reader("test.json");
+    ReadContext ctx{reader};
+    ObjectType type = ObjectType::Object;
+    FieldCodec<ObjectType>::Read(Json::parse(c.json), type, ctx, "LoadableObject.type_");
+    EXPECT_EQ(static_cast<uint32_t>(type), c.expected);
+    if (c.error)
+      EXPECT_TRUE(log.Contains(LogLevel::Error, c.error));
+    else
+      EXPECT_TRUE(reader.ok());
+  }
+  const ObjectTypeMask dishes = 128 + 256 + 32;
+  EXPECT_TRUE(IsWithin(ObjectType::Bowl, dishes));
+  EXPECT_FALSE(IsWithin(ObjectType::Book, dishes));
   // None is a bit of its own: a mask without it does not hold it.
-  EXPECT_FALSE(IsWithin(ObjectType::None, *dishes));
-  EXPECT_FALSE(ParseObjectTypeMask("Plate|Bowel"));
-  EXPECT_FALSE(ParseObjectTypeMask("Plate|"));
-  EXPECT_FALSE(ParseObjectTypeMask(""));
+  EXPECT_FALSE(IsWithin(ObjectType::None, dishes));
 }
 
 class LoadableObjectTest : public EngineTest {};
