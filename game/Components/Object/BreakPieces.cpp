@@ -1,6 +1,7 @@
 #include "game/Components/Object/BreakPieces.h"
 
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 #include <string>
 #include <vector>
 
@@ -14,13 +15,23 @@ namespace hc {
 
 namespace {
 
+Matrix4x4 LocalMatrix(const Transform* t) {
+  return glm::translate(Matrix4x4(1), t->localPosition()) * glm::mat4_cast(t->localRotation()) *
+         glm::scale(Matrix4x4(1), t->localScale());
+}
+
 // Every renderer under `t`, this container's subtree left out (its pieces are not the model).
+// The placement is built from local poses alone, so every copy of a template, wherever it
+// stands, gives the same numbers and shares one cut.
 void CollectModel(const Transform* t, const Transform* container, const Matrix4x4& toSpace,
                   std::vector<ShardSource>& out) {
   if (t == container) return;
   for (MeshRenderer* r : t->gameObject()->GetComponents<MeshRenderer>())
-    if (r->mesh) out.push_back({r->mesh, toSpace * t->localToWorldMatrix(), r->sharedMaterial});
-  for (int i = 0; i < t->childCount(); ++i) CollectModel(t->GetChild(i), container, toSpace, out);
+    if (r->mesh) out.push_back({r->mesh, toSpace, r->sharedMaterial});
+  for (int i = 0; i < t->childCount(); ++i) {
+    const Transform* child = t->GetChild(i);
+    CollectModel(child, container, toSpace * LocalMatrix(child), out);
+  }
 }
 
 }  // namespace
@@ -54,7 +65,7 @@ void BreakPieces::Build() {
                " is not above 0; using ", mass);
   }
   std::vector<ShardSource> model;
-  CollectModel(object, transform(), transform()->worldToLocalMatrix(), model);
+  CollectModel(object, transform(), glm::inverse(LocalMatrix(transform())), model);
   if (model.empty()) {
     Log::Error("BreakPieces on '", object->gameObject()->name,
                "': the object has no MeshRenderer to cut into pieces");

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <string>
 
 namespace hc {
 
@@ -122,7 +123,20 @@ Poly Cap(const std::vector<Vector3>& points, const Plane& plane) {
 }
 
 // Keeps the part of a closed convex surface on the plane's inner side and closes the cut.
-Solid Clip(const Solid& solid, const Plane& plane) {
+void Clip(Solid& solid, const Plane& plane) {
+  // Most planes of a cell miss most shapes: wholly inside or wholly outside, nothing to cut.
+  float lo = std::numeric_limits<float>::max(), hi = std::numeric_limits<float>::lowest();
+  for (const Poly& poly : solid)
+    for (const Vert& v : poly) {
+      const float d = plane.Distance(v.p);
+      lo = std::min(lo, d);
+      hi = std::max(hi, d);
+    }
+  if (hi <= kOnPlane) return;
+  if (lo >= -kOnPlane) {
+    solid.clear();
+    return;
+  }
   Solid out;
   std::vector<Vector3> cut;
   bool clipped = false;
@@ -147,7 +161,7 @@ Solid Clip(const Solid& solid, const Plane& plane) {
     Poly cap = Cap(cut, plane);
     if (!cap.empty()) out.push_back(std::move(cap));
   }
-  return out;
+  solid = std::move(out);
 }
 
 // Seeds spread through the shapes: each one the best of a few candidates, the one farthest from
@@ -234,6 +248,31 @@ void Append(Mesh& mesh, const Solid& solid) {
 
 std::vector<Shard> ShardCutter::Cut(const std::vector<ShardSource>& sources, int count,
                                     uint32_t seed) {
+  // A house holds many copies of one vase: the same shapes, placed alike in the object, the same
+  // seed. They share one cut (shards never change once made). A key names the meshes by their ids
+  // (never reused) and the materials by address (the cached shards keep them alive).
+  std::string key;
+  auto put = [&key](const void* p, size_t n) { key.append(static_cast<const char*>(p), n); };
+  put(&count, sizeof count);
+  put(&seed, sizeof seed);
+  for (const ShardSource& s : sources) {
+    const uint64_t id = s.mesh ? s.mesh->id() : 0;
+    const Material* m = s.material.get();
+    put(&id, sizeof id);
+    put(&m, sizeof m);
+    put(&s.toSpace, sizeof s.toSpace);
+  }
+  static std::map<std::string, std::vector<Shard>> cache;
+  if (auto hit = cache.find(key); hit != cache.end()) return hit->second;
+  constexpr size_t kCacheSize = 64;  // far more kinds of breakable than a house holds
+  if (cache.size() >= kCacheSize) cache.clear();
+  std::vector<Shard> shards = CutFresh(sources, count, seed);
+  cache.emplace(std::move(key), shards);
+  return shards;
+}
+
+std::vector<Shard> ShardCutter::CutFresh(const std::vector<ShardSource>& sources, int count,
+                                         uint32_t seed) {
   std::vector<Solid> solids;
   std::vector<MaterialPtr> materials;
   for (const ShardSource& s : sources) {
@@ -254,7 +293,7 @@ std::vector<Shard> ShardCutter::Cut(const std::vector<ShardSource>& sources, int
       for (size_t j = 0; j < seeds.size() && !piece.empty(); ++j) {
         if (j == i) continue;
         const Vector3 n = Vec3::Normalized(seeds[j] - seeds[i]);
-        piece = Clip(piece, {n, glm::dot(n, (seeds[i] + seeds[j]) * 0.5f)});
+        Clip(piece, {n, glm::dot(n, (seeds[i] + seeds[j]) * 0.5f)});
       }
       if (piece.empty()) continue;
       auto look = std::find_if(looks.begin(), looks.end(),

@@ -38,6 +38,10 @@ struct Shard {
 class ShardCutter {
  public:
   static std::vector<Shard> Cut(const std::vector<ShardSource>& sources, int count, uint32_t seed);
+
+ private:
+  static std::vector<Shard> CutFresh(const std::vector<ShardSource>& sources, int count,
+                                     uint32_t seed);
 };
 
 }  // namespace hc

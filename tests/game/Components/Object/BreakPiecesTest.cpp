@@ -105,6 +105,21 @@ TEST_F(BreakPiecesTest, AClonedObjectKeepsTheCutPiecesInsteadOfCuttingAgain) {
               PiecesOf(vase)->transform()->GetChild(i)->localPosition());
 }
 
+// Copies of one breakable wherever they stand share one cut; another seed cuts anew.
+TEST_F(BreakPiecesTest, CopiesOfOneObjectShareTheirCut) {
+  GameObject* a = Vase(8, 4);
+  GameObject* b = Vase(8, 4);
+  GameObject* other = Vase(8, 5);
+  b->transform()->SetPosition({-3, 2, 7});
+  b->transform()->SetRotation(Quat::Euler(0, 70, 0));
+  for (GameObject* g : {a, b, other}) PiecesOf(g)->Build();
+  auto firstMesh = [](GameObject* g) {
+    return PiecesOf(g)->transform()->GetChild(0)->gameObject()->GetComponent<MeshRenderer>()->mesh;
+  };
+  EXPECT_EQ(firstMesh(a), firstMesh(b));
+  EXPECT_NE(firstMesh(a), firstMesh(other));
+}
+
 TEST_F(BreakPiecesTest, BadSettingsAreReportedAndFallBack) {
   struct Case {
     const char* name;

@@ -39,12 +39,16 @@ class PropTemplatesTest : public EngineTest {
 TEST_F(PropTemplatesTest, EveryObjectTheHousePlacesHasItsTemplate) {
   const std::vector<std::string> all = Templates();
   const std::set<std::string> have(all.begin(), all.end());
-  for (const char* name :
-       {"vase", "plate", "pot", "bowl", "bottle", "book", "statue", "christmas_gift", "piggy_bank",
-        "balloon", "fish", "key", "chest", "letter", "cat_bed_0", "cat_bed_1", "cat_bed_2",
-        "cat_bed_3", "cat_bed_4", "cat_bed_5", "water_filter", "parrot", "parrot_cage",
-        "football", "basketball", "football_goal", "basketball_hoop", "tv_remote", "mouse_hole",
-        "mole_lover_table"})
+  for (const char* name : {"vase",       "plate",          "pot",
+                           "bowl",       "bottle",         "book",
+                           "statue",     "christmas_gift", "piggy_bank",
+                           "balloon",    "fish",           "key",
+                           "chest",      "letter",         "cat_bed_0",
+                           "cat_bed_1",  "cat_bed_2",      "cat_bed_3",
+                           "cat_bed_4",  "cat_bed_5",      "water_filter",
+                           "parrot",     "parrot_cage",    "football",
+                           "basketball", "football_goal",  "basketball_hoop",
+                           "tv_remote",  "mouse_hole",     "mole_lover_table"})
     EXPECT_TRUE(have.count(std::string("props/") + name)) << name;
 }
 
@@ -83,9 +87,10 @@ TEST_F(PropTemplatesTest, EveryTemplateLoadsWholeAndKeepsTheObjectRules) {
       EXPECT_TRUE(std::any_of(colliders.begin(), colliders.end(),
                               [](Collider* c) { return !c->isTrigger(); }));
 
-      BreakPieces* pieces = g->transform()->childCount() > 0
-                                ? g->transform()->GetChild(0)->gameObject()->GetComponent<BreakPieces>()
-                                : nullptr;
+      BreakPieces* pieces =
+          g->transform()->childCount() > 0
+              ? g->transform()->GetChild(0)->gameObject()->GetComponent<BreakPieces>()
+              : nullptr;
       if (Thrown(object->type) && object->type != ObjectType::Parrot) {
         EXPECT_TRUE(g->transform()->childCount() == 0 || pieces)
             << "a thrown object whose first child is not its pieces would break into that child";
