@@ -19,7 +19,7 @@ void Light::OnDisable() {
 }
 
 void Light::Describe(Fields<Light>& f) {
-  f.Add("type_", &Light::type)
+  f.Add("type", &Light::type)
       .Add("color", &Light::color)
       .Add("intensity", &Light::intensity)
       .Add("shadows", &Light::shadows)

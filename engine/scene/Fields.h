@@ -45,6 +45,7 @@ struct PendingRef {
   std::string where;  // "object path: Component.field" for the error line
   // Takes the object found at `path`; returns what is wrong ("has no Text") or nothing.
   std::function<std::string(GameObject& target, ReadContext& ctx)> apply;
+  bool quiet = false;  // from a template built again: its problems were reported the first time
 };
 
 // What reading a value needs: the reader that reports, the object that holds the component, and
@@ -127,7 +128,7 @@ class FieldTable {
   const std::vector<MethodInfo>& methods() const { return methods_; }
 
   // Sets the fields named in `object` (keys in `skip` aside). An unknown key is an error.
-  // `rename` maps a file key to a field name ("type_" → "type").
+  // A component entry writes a field called "type" as "type_".
   void ReadObject(void* self, const Json& object, ReadContext& ctx, const std::string& at,
                   std::initializer_list<std::string_view> skip = {}) const;
   void Remap(void* self, const CloneMap& map) const;

@@ -98,11 +98,16 @@ class Loader {
                                           SourceLabel(TemplateFile(name)) + ")");
       return nullptr;
     }
+    const bool again = doc.builds++ > 0;
     std::optional<QuietSource> quiet;
-    if (doc.builds++ > 0) quiet.emplace(doc.reader->source());
+    if (again) quiet.emplace(doc.reader->source());
+    const size_t firstPending = pending.size();
     stack_.push_back(name);
     GameObject* g = BuildObject(*doc.object, parent, *doc.reader, "", "object");
     stack_.pop_back();
+    if (again)
+      for (size_t i = firstPending; i < pending.size(); ++i)
+        if (pending[i].reader == doc.reader.get()) pending[i].quiet = true;
     return g;
   }
 
@@ -256,6 +261,8 @@ class Loader {
   // Second pass: every reference and event call of the file, now that all objects exist.
   void Resolve() {
     for (PendingRef& p : pending) {
+      std::optional<QuietSource> quiet;
+      if (p.quiet) quiet.emplace(p.reader->source());
       GameObject* target = Lookup(*p.holder, p.path);
       if (!target) {
         p.reader->Error(p.where, "no object at '", p.path, "'");

@@ -34,7 +34,7 @@ float Image::preferredHeight() const {
 void Image::Describe(Fields<Image>& f) {
   f.Inherit(&Graphic::Describe)
       .Asset("sprite", &Image::sprite, AssetKind::Sprite)
-      .Add("type_", &Image::type)
+      .Add("type", &Image::type)
       .Add("fillMethod", &Image::fillMethod)
       .Add("fillOrigin", &Image::fillOrigin)
       .Add("fillClockwise", &Image::fillClockwise)

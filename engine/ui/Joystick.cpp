@@ -138,7 +138,7 @@ void Joystick::Release() {
 
 void Joystick::Describe(Fields<Joystick>& f) {
   f.Add("joystickName", &Joystick::joystickName)
-      .Add("type_", &Joystick::type)
+      .Add("type", &Joystick::type)
       .Add("axisOptions", &Joystick::axisOptions)
       .Add("handleRange", &Joystick::handleRange)
       .Add("deadZone", &Joystick::deadZone)
