@@ -1,6 +1,6 @@
 // The props' templates as the house places them: each loads without a problem, each interactive
-// object is aimable (its colliders on "InteractableObject") and has a body, and every object
-// the cat can throw either has no children or breaks into its pieces container.
+// object is aimable (its colliders on "InteractableObject") and has a body, and every object with
+// children has its pieces container first.
 
 #include <algorithm>
 #include <filesystem>
@@ -91,13 +91,10 @@ TEST_F(PropTemplatesTest, EveryTemplateLoadsWholeAndKeepsTheObjectRules) {
           g->transform()->childCount() > 0
               ? g->transform()->GetChild(0)->gameObject()->GetComponent<BreakPieces>()
               : nullptr;
-      if (Thrown(object->type) && object->type != ObjectType::Parrot) {
-        EXPECT_TRUE(g->transform()->childCount() == 0 || pieces)
-            << "a thrown object whose first child is not its pieces would break into that child";
-      }
+      // An object with children breaks when thrown; its first child must be what it breaks into.
+      EXPECT_EQ(object->IsBreakable(), pieces != nullptr);
       if (!pieces) continue;
-      ++breakables;
-      EXPECT_TRUE(object->IsBreakable());
+      if (Thrown(object->type) && object->type != ObjectType::Parrot) ++breakables;
       EXPECT_FALSE(pieces->gameObject()->activeSelf());
       EXPECT_GE(pieces->pieces(), BreakPieces::kMinPieces);
       EXPECT_LE(pieces->pieces(), BreakPieces::kMaxPieces);
@@ -112,7 +109,9 @@ TEST_F(PropTemplatesTest, EveryTemplateLoadsWholeAndKeepsTheObjectRules) {
     }
     Object::DestroyImmediate(root);
   }
-  EXPECT_EQ(breakables, 8);  // vase, plate, pot, bowl, bottle, statue, gift, piggy bank
+  // vase, plate, pot, bowl, bottle, statue, gift, piggy bank; the book, the balls and the
+  // letter are single shapes that do not break.
+  EXPECT_EQ(breakables, 8);
 }
 
 }  // namespace
