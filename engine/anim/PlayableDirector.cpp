@@ -298,6 +298,8 @@ void PlayableDirector::Describe(Fields<PlayableDirector>& f) {
       .Add("extrapolationMode", &PlayableDirector::extrapolationMode)
       .Add("timeUpdateMode", &PlayableDirector::timeUpdateMode)
       .Add("playOnAwake", &PlayableDirector::playOnAwake)
+      .Add("bindings", &PlayableDirector::explicit_)
+      .Add("signals", &PlayableDirector::signals_)
       .Add("stopped", &PlayableDirector::stopped)
       .Add("played", &PlayableDirector::played)
       .Method("Play", &PlayableDirector::Play)

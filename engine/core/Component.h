@@ -36,9 +36,10 @@ class CloneMap {
   std::unordered_map<uint64_t, Object*> pairs_;
 };
 
-// Called for every cloned component after its own RemapRefs: the field tables re-point the
-// references and data-wired events they know of. Set by the scene library; none by default.
-using CloneRemapHook = void (*)(Component& copy, const CloneMap& map);
+// Called for every cloned component after its own RemapRefs: the field tables carry the
+// references and data-wired events they list from the original over to the copy, re-pointed at
+// the clone's objects. Set by the scene library; none by default.
+using CloneRemapHook = void (*)(const Component& original, Component& copy, const CloneMap& map);
 void SetCloneRemapHook(CloneRemapHook hook);
 CloneRemapHook GetCloneRemapHook();
 

@@ -128,8 +128,11 @@ void DontDestroyOnLoad(GameObject* object) {
 }
 
 namespace {
+// (original, copy) for every component cloned.
+using ClonePairs = std::vector<std::pair<const Component*, Component*>>;
+
 GameObject* CloneTree(const GameObject& src, GameObject* parent, CloneMap& map,
-                      std::vector<Component*>& clones) {
+                      ClonePairs& clones) {
   GameObject* g = GameObject::Create(src.name, parent ? parent->transform() : nullptr);
   g->layer = src.layer;
   g->tag = src.tag;
@@ -147,7 +150,7 @@ GameObject* CloneTree(const GameObject& src, GameObject* parent, CloneMap& map,
     if (!copy) continue;
     Component* added = g->AttachClone(std::move(copy), *c);
     map.Add(c, added);
-    clones.push_back(added);
+    clones.emplace_back(c, added);
   }
   for (int i = 0; i < src.transform()->childCount(); ++i)
     CloneTree(*src.transform()->GetChild(i)->gameObject(), g, map, clones);
@@ -165,7 +168,7 @@ GameObject* CloneInto(const GameObject* original, Transform* parent,
     return nullptr;
   }
   CloneMap map;
-  std::vector<Component*> clones;
+  ClonePairs clones;
   GameObject* g;
   {
     DeferHooks defer;
@@ -173,9 +176,9 @@ GameObject* CloneInto(const GameObject* original, Transform* parent,
     g->name = original->name + "(Clone)";
     place(*g->transform());
     CloneRemapHook hook = GetCloneRemapHook();
-    for (Component* c : clones) {
-      c->RemapRefs(map);
-      if (hook) hook(*c, map);
+    for (auto [from, copy] : clones) {
+      copy->RemapRefs(map);
+      if (hook) hook(*from, *copy, map);
     }
   }
   St().SyncSubtree(g);

@@ -40,8 +40,10 @@ const ComponentCatalogue::Entry* ComponentCatalogue::EntryOf(const Component& co
   return Find(std::type_index(typeid(component)));
 }
 
-void ComponentCatalogue::RemapClone(Component& copy, const CloneMap& map) {
-  if (const Entry* e = Get().EntryOf(copy)) e->table.Remap(e->self(copy), map);
+void ComponentCatalogue::RemapClone(const Component& original, Component& copy,
+                                    const CloneMap& map) {
+  if (const Entry* e = Get().EntryOf(copy))
+    e->table.Clone(e->self(const_cast<Component&>(original)), e->self(copy), map);
 }
 
 bool CallMethod(Component& component, std::string_view method) {

@@ -62,8 +62,9 @@ class ComponentCatalogue {
   const Entry* EntryOf(const Component& component) const;
   const std::vector<std::unique_ptr<Entry>>& entries() const { return entries_; }
 
-  // Re-points a clone's references and data-wired events (Instantiate's hook).
-  static void RemapClone(Component& copy, const CloneMap& map);
+  // Carries the references and data-wired events of the table over to a clone, re-pointed
+  // (Instantiate's hook).
+  static void RemapClone(const Component& original, Component& copy, const CloneMap& map);
 
  private:
   Entry& Insert(Entry e);

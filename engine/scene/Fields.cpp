@@ -343,32 +343,30 @@ const MethodInfo* FieldTable::FindMethod(std::string_view name) const {
 
 void FieldTable::ReadObject(void* self, const Json& object, ReadContext& ctx, const std::string& at,
                             std::initializer_list<std::string_view> skip) const {
+  // A field called "type" is written "type_", so that "type" can name the component.
+  auto fileKey = [](const std::string& name) {
+    return name == "type" ? std::string("type_") : name;
+  };
   for (auto it = object.begin(); it != object.end(); ++it) {
     const std::string& key = it.key();
-    bool skipped = false;
-    for (std::string_view s : skip) skipped = skipped || key == s;
-    if (skipped) continue;
-    // A field called "type" is written "type_", so that "type" can name the component.
-    const std::string name = key == "type_" ? "type" : key;
-    const Field* f = Find(name);
-    const std::string fieldAt = DataReader::Field(at, key);
-    if (!f || !f->fromFiles) {
-      ctx.reader.Error(fieldAt, "unknown field");
-      continue;
-    }
-    f->read(self, it.value(), ctx, fieldAt);
+    bool known = false;
+    for (std::string_view s : skip) known = known || key == s;
+    for (const Field& f : fields_) known = known || (f.fromFiles && fileKey(f.name) == key);
+    if (!known) ctx.reader.Error(DataReader::Field(at, key), "unknown field");
+  }
+  // In the table's order, not the file's: a setter may depend on one set before it (a slider's
+  // value on its range, a rectangle's position on its anchors).
+  for (const Field& f : fields_) {
+    if (!f.fromFiles) continue;
+    const std::string key = fileKey(f.name);
+    auto it = object.find(key);
+    if (it != object.end()) f.read(self, *it, ctx, DataReader::Field(at, key));
   }
 }
 
-void FieldTable::Remap(void* self, const CloneMap& map) const {
+void FieldTable::Clone(const void* original, void* copy, const CloneMap& map) const {
   for (const Field& f : fields_)
-    if (f.remap) f.remap(self, map);
-}
-
-bool FieldTable::remaps() const {
-  for (const Field& f : fields_)
-    if (f.remap) return true;
-  return false;
+    if (f.clone) f.clone(original, copy, map);
 }
 
 }  // namespace hc

@@ -118,7 +118,9 @@ class FieldTable {
   struct Field {
     std::string name;
     std::function<void(void* self, const Json&, ReadContext&, const std::string& at)> read;
-    std::function<void(void* self, const CloneMap&)> remap;  // empty: nothing to re-point
+    // For a clone: sets the copy's value from the original's, re-pointed at the clone's objects.
+    // Empty for values without references or events (the copy constructor carries those).
+    std::function<void(const void* original, void* copy, const CloneMap&)> clone;
     bool fromFiles = true;  // false for state a clone re-points but no file sets
   };
 
@@ -127,12 +129,12 @@ class FieldTable {
   const std::vector<Field>& fields() const { return fields_; }
   const std::vector<MethodInfo>& methods() const { return methods_; }
 
-  // Sets the fields named in `object` (keys in `skip` aside). An unknown key is an error.
+  // Sets the fields named in `object` (keys in `skip` aside), in the table's order. An unknown
+  // key is an error.
   // A component entry writes a field called "type" as "type_".
   void ReadObject(void* self, const Json& object, ReadContext& ctx, const std::string& at,
                   std::initializer_list<std::string_view> skip = {}) const;
-  void Remap(void* self, const CloneMap& map) const;
-  bool remaps() const;
+  void Clone(const void* original, void* copy, const CloneMap& map) const;
 
   std::vector<Field>& mutableFields() { return fields_; }
   std::vector<MethodInfo>& mutableMethods() { return methods_; }
@@ -140,6 +142,21 @@ class FieldTable {
  private:
   std::vector<Field> fields_;
   std::vector<MethodInfo> methods_;
+};
+
+// How a call's argument travels: objects (a component, a game object) by pointer, never copied;
+// everything else by value.
+template <typename A>
+struct CallArg {
+  using Value = std::decay_t<A>;
+  static constexpr bool kByPointer = std::is_base_of_v<Object, Value>;
+  using Carried = std::conditional_t<kByPointer, Value*, Value>;
+  static std::any Carry(A a) {
+    if constexpr (kByPointer)
+      return std::any(const_cast<Value*>(&a));
+    else
+      return std::any(Value(a));
+  }
 };
 
 // A plain record (a struct with its own `static void Describe(Fields<S>&)`).
@@ -160,7 +177,6 @@ struct FieldCodec {
     fields::ReadAssetPointer(std::type_index(typeid(V)), j, &out, ctx, at);
   }
   static constexpr bool kRemaps = false;
-  static void Remap(V&, const CloneMap&) {}
 };
 
 template <>
@@ -169,7 +185,6 @@ struct FieldCodec<bool> {
     fields::ReadBool(j, out, ctx, at);
   }
   static constexpr bool kRemaps = false;
-  static void Remap(bool&, const CloneMap&) {}
 };
 
 template <typename V>
@@ -183,7 +198,6 @@ requires(std::is_integral_v<V> && !std::is_same_v<V, bool>) struct FieldCodec<V>
     if (fields::ReadInteger(j, v, lo, hi, ctx, at)) out = static_cast<V>(v);
   }
   static constexpr bool kRemaps = false;
-  static void Remap(V&, const CloneMap&) {}
 };
 
 template <typename V>
@@ -194,7 +208,6 @@ struct FieldCodec<V> {
     if (fields::ReadNumber(j, v, ctx, at)) out = static_cast<V>(v);
   }
   static constexpr bool kRemaps = false;
-  static void Remap(V&, const CloneMap&) {}
 };
 
 template <>
@@ -203,7 +216,6 @@ struct FieldCodec<std::string> {
     fields::ReadString(j, out, ctx, at);
   }
   static constexpr bool kRemaps = false;
-  static void Remap(std::string&, const CloneMap&) {}
 };
 
 template <int N>
@@ -215,7 +227,6 @@ struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
       for (int i = 0; i < N; ++i) out[i] = v[i];
   }
   static constexpr bool kRemaps = false;
-  static void Remap(V&, const CloneMap&) {}
 };
 
 // Rotations are written as Euler degrees [x, y, z], applied Z, X, Y as the transform does.
@@ -225,7 +236,6 @@ struct FieldCodec<Quaternion> {
     fields::ReadEuler(j, out, ctx, at);
   }
   static constexpr bool kRemaps = false;
-  static void Remap(Quaternion&, const CloneMap&) {}
 };
 
 // [r, g, b], [r, g, b, a] (0 to 1) or "#rrggbb" / "#rrggbbaa".
@@ -235,7 +245,6 @@ struct FieldCodec<Color> {
     fields::ReadColor(j, out, ctx, at);
   }
   static constexpr bool kRemaps = false;
-  static void Remap(Color&, const CloneMap&) {}
 };
 
 template <NamedEnum E>
@@ -261,7 +270,6 @@ struct FieldCodec<E> {
       out = static_cast<E>(v);
   }
   static constexpr bool kRemaps = false;
-  static void Remap(E&, const CloneMap&) {}
 };
 
 template <typename T>
@@ -287,7 +295,10 @@ struct FieldCodec<Ref<T>> {
     });
   }
   static constexpr bool kRemaps = true;
-  static void Remap(Ref<T>& ref, const CloneMap& map) { map.Remap(ref); }
+  static void Clone(const Ref<T>& from, Ref<T>& to, const CloneMap& map) {
+    to = from;
+    map.Remap(to);
+  }
 };
 
 // A list of calls: [{"target": "/HUD", "component": "UIManager", "method": "ShowPause"}].
@@ -295,7 +306,7 @@ template <typename... Args>
 struct FieldCodec<Event<Args...>> {
   static std::optional<std::type_index> EventArg() {
     if constexpr (sizeof...(Args) == 1)
-      return std::type_index(typeid(std::tuple_element_t<0, std::tuple<std::decay_t<Args>...>>));
+      return std::type_index(typeid(typename CallArg<Args...>::Carried));
     else
       return std::nullopt;
   }
@@ -312,7 +323,7 @@ struct FieldCodec<Event<Args...>> {
           if (!o) return;
           if constexpr (sizeof...(Args) == 1) {
             if (pass) {
-              std::any value = std::any(std::decay_t<Args>(args)...);
+              std::any value = CallArg<Args...>::Carry(args...);
               invoke(*o, &value);
               return;
             }
@@ -324,7 +335,10 @@ struct FieldCodec<Event<Args...>> {
     });
   }
   static constexpr bool kRemaps = true;
-  static void Remap(Event<Args...>& event, const CloneMap& map) { event.ForClone(map); }
+  static void Clone(const Event<Args...>& from, Event<Args...>& to, const CloneMap& map) {
+    to = from;
+    to.ForClone(map);
+  }
 };
 
 template <typename V>
@@ -340,8 +354,39 @@ struct FieldCodec<std::vector<V>> {
       FieldCodec<V>::Read(j[i], out[i], ctx, at + "[" + std::to_string(i) + "]");
   }
   static constexpr bool kRemaps = FieldCodec<V>::kRemaps;
-  static void Remap(std::vector<V>& list, const CloneMap& map) {
-    for (V& v : list) FieldCodec<V>::Remap(v, map);
+  static void Clone(const std::vector<V>& from, std::vector<V>& to, const CloneMap& map) {
+    if constexpr (kRemaps) {
+      to.resize(from.size());
+      for (size_t i = 0; i < from.size(); ++i) FieldCodec<V>::Clone(from[i], to[i], map);
+    }
+  }
+};
+
+// Named entries, {"Track A": ..., "Track B": ...} (in the order of their names).
+template <typename V>
+struct FieldCodec<std::vector<std::pair<std::string, V>>> {
+  using List = std::vector<std::pair<std::string, V>>;
+  static void Read(const Json& j, List& out, ReadContext& ctx, const std::string& at) {
+    if (!j.is_object()) {
+      ctx.reader.Error(at, "expected an object {\"name\": ...}");
+      return;
+    }
+    out.clear();
+    out.reserve(j.size());  // references queue pointers into the list: no reallocation after
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      out.emplace_back(it.key(), V{});
+      FieldCodec<V>::Read(it.value(), out.back().second, ctx, DataReader::Field(at, it.key()));
+    }
+  }
+  static constexpr bool kRemaps = FieldCodec<V>::kRemaps;
+  static void Clone(const List& from, List& to, const CloneMap& map) {
+    if constexpr (kRemaps) {
+      to.resize(from.size());
+      for (size_t i = 0; i < from.size(); ++i) {
+        to[i].first = from[i].first;
+        FieldCodec<V>::Clone(from[i].second, to[i].second, map);
+      }
+    }
   }
 };
 
@@ -363,8 +408,8 @@ struct FieldCodec<S> {
     }
     Table().ReadObject(&out, j, ctx, at);
   }
-  static constexpr bool kRemaps = true;  // the table knows; Remap is cheap when it has none
-  static void Remap(S& s, const CloneMap& map) { Table().Remap(&s, map); }
+  static constexpr bool kRemaps = true;  // the table knows; Clone is cheap when it has none
+  static void Clone(const S& from, S& to, const CloneMap& map) { Table().Clone(&from, &to, map); }
 };
 
 template <typename T>
@@ -384,8 +429,9 @@ class Fields {
       FieldCodec<V>::Read(j, Self(up, self)->*member, ctx, at);
     };
     if constexpr (FieldCodec<V>::kRemaps)
-      f.remap = [up, member](void* self, const CloneMap& map) {
-        FieldCodec<V>::Remap(Self(up, self)->*member, map);
+      f.clone = [up, member](const void* original, void* copy, const CloneMap& map) {
+        FieldCodec<V>::Clone(Self(up, const_cast<void*>(original))->*member,
+                             Self(up, copy)->*member, map);
       };
     table_.mutableFields().push_back(std::move(f));
     return *this;
@@ -468,8 +514,9 @@ class Fields {
     f.name = name;
     f.fromFiles = false;
     Up up = up_;
-    f.remap = [up, member](void* self, const CloneMap& map) {
-      FieldCodec<V>::Remap(Self(up, self)->*member, map);
+    f.clone = [up, member](const void* original, void* copy, const CloneMap& map) {
+      FieldCodec<V>::Clone(Self(up, const_cast<void*>(original))->*member, Self(up, copy)->*member,
+                           map);
     };
     table_.mutableFields().push_back(std::move(f));
     return *this;
@@ -487,23 +534,36 @@ class Fields {
   }
   template <typename R, typename B, typename A>
   Fields& Method(const char* name, R (B::*method)(A)) {
-    using V = std::decay_t<A>;
-    static_assert(!FieldCodec<V>::kRemaps, "a call's constant argument is a plain value");
+    using Arg = CallArg<A>;
+    using V = typename Arg::Value;
     MethodInfo m;
     m.name = name;
-    m.argType = std::type_index(typeid(V));
+    m.argType = std::type_index(typeid(typename Arg::Carried));
     m.readArg = [](const Json& j, std::any& out, ReadContext& ctx, const std::string& at) {
-      V value{};
-      int before = ctx.reader.errors();
-      FieldCodec<V>::Read(j, value, ctx, at);
-      if (ctx.reader.errors() != before) return false;
-      out = value;
-      return true;
+      if constexpr (Arg::kByPointer) {
+        (void)j;
+        (void)out;
+        ctx.reader.Error(at, "this method takes an object, which cannot be a constant \"arg\"");
+        return false;
+      } else {
+        static_assert(!FieldCodec<V>::kRemaps, "a call's constant argument is a plain value");
+        V value{};
+        int before = ctx.reader.errors();
+        FieldCodec<V>::Read(j, value, ctx, at);
+        if (ctx.reader.errors() != before) return false;
+        out = value;
+        return true;
+      }
     };
     Up up = up_;
     m.invoke = [up, method](void* self, const std::any* arg) {
-      const V* v = arg ? std::any_cast<V>(arg) : nullptr;
-      (Self(up, self)->*method)(v ? *v : V{});
+      using C = typename Arg::Carried;
+      const C* carried = arg ? std::any_cast<C>(arg) : nullptr;
+      if constexpr (Arg::kByPointer) {
+        if (carried && *carried) (Self(up, self)->*method)(**carried);
+      } else {
+        (Self(up, self)->*method)(carried ? *carried : V{});
+      }
     };
     table_.mutableMethods().push_back(std::move(m));
     return *this;

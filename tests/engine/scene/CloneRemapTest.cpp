@@ -1,4 +1,5 @@
 #include "SceneProbe.h"
+#include "engine/anim/PlayableDirector.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 
@@ -61,6 +62,28 @@ TEST_F(CloneRemapTest, ReferencesIntoTheTreeFollowTheCloneAndOnesOutsideStay) {
   Step();
   ASSERT_TRUE(second->GetComponent<Button>()->Press());
   EXPECT_EQ(second->GetComponent<Probe>()->hits, 1);
+}
+
+TEST_F(CloneRemapTest, ACloneCarriesWiringItsCopyConstructorLeavesOut) {
+  // The director's own copy takes its settings and bindings but none of its events: the table
+  // brings the data-wired calls across.
+  Write("cuts/door.json", R"({"duration": 1, "tracks": [
+    {"name": "Door", "type": "activation", "clips": [{"start": 0, "end": 1}]}]})");
+  SceneFileResult result = Load(R"({"name": "Cut", "components": [{"type": "Probe"},
+    {"type": "PlayableDirector", "playableAsset": "cuts/door", "bindings": {"Door": "Door"},
+     "signals": {"Boom": [{"target": ".", "component": "Probe", "method": "Add", "arg": 2}]}}],
+    "children": [{"name": "Door"}]})");
+  ASSERT_TRUE(result.ok());
+  GameObject* cut = result.roots[0];
+  EXPECT_EQ(cut->GetComponent<PlayableDirector>()->GetBinding("Door"),
+            cut->transform()->Find("Door")->gameObject());
+
+  GameObject* copy = Instantiate(cut);
+  auto* director = copy->GetComponent<PlayableDirector>();
+  EXPECT_EQ(director->GetBinding("Door"), copy->transform()->Find("Door")->gameObject());
+  director->OnSignal("Boom").Invoke();
+  EXPECT_EQ(copy->GetComponent<Probe>()->hits, 2);
+  EXPECT_EQ(cut->GetComponent<Probe>()->hits, 0);
 }
 
 }  // namespace

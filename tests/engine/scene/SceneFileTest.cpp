@@ -108,6 +108,32 @@ TEST_F(SceneFileTest, EachBadValueGivesOneLineAndTheDefaultLoads) {
   }
 }
 
+TEST_F(SceneFileTest, EveryCatalogueComponentLoadsFromABareEntrySwitchedOffAndClones) {
+  for (const auto& entry : ComponentCatalogue::Get().entries()) {
+    SCOPED_TRACE(entry->name);
+    log.Clear();
+    SceneFileResult result = Load(R"({"name": "A", "components": [{"type": ")" + entry->name +
+                                  R"(", "enabled": false}]})");
+    ASSERT_EQ(result.roots.size(), 1u);
+    GameObject& a = *result.roots[0];
+    Component* c = entry->find(a);
+    ASSERT_NE(c, nullptr);
+    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+      EXPECT_TRUE(result.ok());
+      EXPECT_FALSE(b->enabled());
+    } else {
+      EXPECT_THAT(Errors(),
+                  ::testing::ElementsAre(Label() + ": /A: " + entry->name +
+                                         ".enabled: this component cannot be switched off"));
+    }
+    Step();
+    GameObject* copy = Instantiate(&a);
+    EXPECT_NE(entry->find(*copy), nullptr);
+    Object::DestroyImmediate(copy);
+    Object::DestroyImmediate(&a);
+  }
+}
+
 TEST_F(SceneFileTest, AFileThatIsNotJsonLoadsNothingAndSaysSo) {
   Write("scenes/t.json", "{\"objects\": [");
   SceneFileResult result = LoadSceneFile(SceneFile());
