@@ -4,11 +4,14 @@
 #include "engine/scene/EngineComponents.h"
 #include "game/Components/Localiz/LocalizeManager.h"
 #include "game/Components/Localiz/UpdateLocalize.h"
+#include "game/Components/Object/BreakPieces.h"
+#include "game/Components/Object/LoadableObject.h"
 #include "game/Core/ItemPool.h"
 #include "game/Core/ItemPoolManager.h"
 #include "game/Core/Observer.h"
 #include "game/Core/PoolingObject.h"
 #include "game/Core/SoundManager.h"
+#include "game/Outline/OutlineA.h"
 #include "game/Utils/GameData.h"
 
 namespace hc {
@@ -27,6 +30,10 @@ void RegisterGameComponents() {
   // Localiz
   c.Register<LocalizeManager>("LocalizeManager");
   c.Register<UpdateLocalize>("UpdateLocalize");
+  // Interactive objects
+  c.Register<LoadableObject>("LoadableObject");
+  c.Register<BreakPieces>("BreakPieces");
+  c.Register<OutlineA>("OutlineA");
 }
 
 }  // namespace hc

@@ -1,0 +1,144 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Core.h"
+#include "engine/scene/FieldsFwd.h"
+#include "game/Outline/OutlineA.h"
+
+namespace hc {
+
+class Rigidbody;
+class Collider;
+
+// What a household object is. One bit per kind, so a quest's highlight mask can name several;
+// `None` is 1, and no kind is 0.
+enum class ObjectType : uint32_t {
+  None = 1u << 0,
+  Object = 1u << 1,
+  Letter = 1u << 2,
+  ChristmasGift = 1u << 3,
+  Pot = 1u << 4,
+  Vase = 1u << 5,
+  Statue = 1u << 6,
+  Plate = 1u << 7,
+  Bowl = 1u << 8,
+  Key = 1u << 9,
+  Balloon = 1u << 10,
+  Bottle = 1u << 11,
+  Book = 1u << 12,
+  Fish = 1u << 13,
+  Piggy = 1u << 14,
+  TV = 1u << 15,
+  CatBed = 1u << 16,
+  Chest = 1u << 17,
+  WaterFilter = 1u << 18,
+  Parrot = 1u << 19,
+  Cage = 1u << 20,
+  MiniGame = 1u << 21,
+  Pickable = 1u << 22,
+  SpecialObject = 1u << 23,
+};
+
+// How the cat carries an object: Normal small at the normal carry point, Big smaller at the big
+// one, Letter brought before the camera to be read.
+enum class SizeObjectType : int32_t { Normal = 0, Big = 1, Letter = 2 };
+
+// Which ball an object is, for the football goal's and the basketball hoop's trigger volumes.
+enum class BallType : int32_t { None = 0, Football = 1, Basketball = 2 };
+
+// A mask of object kinds: an object lies within the mask when it has no bit outside it.
+using ObjectTypeMask = uint32_t;
+constexpr ObjectTypeMask Mask(ObjectType t) { return static_cast<ObjectTypeMask>(t); }
+constexpr bool IsWithin(ObjectType t, ObjectTypeMask mask) { return (Mask(t) & ~mask) == 0; }
+
+// The names the data files use; a mask is written as a list of them (["Vase", "Plate"]).
+template <>
+struct EnumNames<ObjectType> {
+  static constexpr const char* name = "ObjectType";
+  static constexpr bool flags = true;
+  static constexpr EnumEntry<ObjectType> table[] = {
+      {ObjectType::None, "None"},
+      {ObjectType::Object, "Object"},
+      {ObjectType::Letter, "Letter"},
+      {ObjectType::ChristmasGift, "ChristmasGift"},
+      {ObjectType::Pot, "Pot"},
+      {ObjectType::Vase, "Vase"},
+      {ObjectType::Statue, "Statue"},
+      {ObjectType::Plate, "Plate"},
+      {ObjectType::Bowl, "Bowl"},
+      {ObjectType::Key, "Key"},
+      {ObjectType::Balloon, "Balloon"},
+      {ObjectType::Bottle, "Bottle"},
+      {ObjectType::Book, "Book"},
+      {ObjectType::Fish, "Fish"},
+      {ObjectType::Piggy, "Piggy"},
+      {ObjectType::TV, "TV"},
+      {ObjectType::CatBed, "CatBed"},
+      {ObjectType::Chest, "Chest"},
+      {ObjectType::WaterFilter, "WaterFilter"},
+      {ObjectType::Parrot, "Parrot"},
+      {ObjectType::Cage, "Cage"},
+      {ObjectType::MiniGame, "MiniGame"},
+      {ObjectType::Pickable, "Pickable"},
+      {ObjectType::SpecialObject, "SpecialObject"},
+  };
+};
+template <>
+struct EnumNames<SizeObjectType> {
+  static constexpr const char* name = "SizeObjectType";
+  static constexpr EnumEntry<SizeObjectType> table[] = {{SizeObjectType::Normal, "Normal"},
+                                                        {SizeObjectType::Big, "Big"},
+                                                        {SizeObjectType::Letter, "Letter"}};
+};
+template <>
+struct EnumNames<BallType> {
+  static constexpr const char* name = "BallType";
+  static constexpr EnumEntry<BallType> table[] = {{BallType::None, "None"},
+                                                  {BallType::Football, "Football"},
+                                                  {BallType::Basketball, "Basketball"}};
+};
+
+// The name of a kind, size or ball ("" for a value outside its table), for log lines.
+template <typename E>
+const char* NameOf(E value) {
+  for (const auto& e : EnumNames<E>::table)
+    if (e.value == value) return e.name;
+  return "";
+}
+
+// A household object the cat can aim at: what it is, how it is carried, which ball it is. The
+// catch, the throw and the break come with the cat's actions; here is the object's data and what
+// it records when it is created.
+class LoadableObject : public MonoBehaviour {
+ public:
+  bool InUse = false;     // held by the cat; held objects are not targeted
+  Ref<OutlineA> outline;  // found on the object when it is created
+  SizeObjectType sizeType = SizeObjectType::Normal;
+  ObjectType type = ObjectType::Object;
+  BallType ballType = BallType::None;
+  bool dropChecking = false;      // inside the 3 s watch window after a throw
+  Coroutine corStopDropChecking;  // the running watch routine, to stop it early
+  std::string gotItText;
+
+  static void Describe(Fields<LoadableObject>& f);
+
+  // Recorded when the object is created: whether it has a broken version (its first child), the
+  // outline on it, and the local scale the carry shrinks from.
+  void Awake() override;
+
+  bool IsBreakable() const { return _isBreakable; }
+  const Vector3& DefaultScale() const { return defaultScale; }
+  // Looked up on first use and kept.
+  Rigidbody* RigidBodyComponent();
+  Collider* GetCollider();
+
+ private:
+  bool _isBreakable = false;
+  Vector3 defaultScale{1};
+  Ref<Rigidbody> _RigidBodyComponent;
+  Ref<Collider> _collider;
+};
+
+}  // namespace hc
