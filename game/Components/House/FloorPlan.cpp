@@ -54,6 +54,7 @@ bool FloorPlan::Build() {
     GameObject* g = Box(f.name.empty() ? "Floor " + std::to_string(i) : f.name, root,
                         {c.x, -slabThickness * 0.5f, c.y}, {size.x, slabThickness, size.y},
                         f.material ? f.material : floorMaterial);
+    g->GetComponent<MeshRenderer>()->castShadows = floorShadows;
     if (f.walkable) g->AddComponent<NavMeshSource>();
   }
   for (size_t i = 0; i < walls.size(); ++i) ok &= BuildWall(root, walls[i], static_cast<int>(i));
@@ -93,7 +94,8 @@ bool FloorPlan::BuildWall(Transform* parent, const WallSegment& wall, int index)
     if (!(o.width > 0) || start < cursor - 1e-4f || end > length + 1e-4f || !(top > o.bottom) ||
         o.bottom < 0) {
       Log::Error("FloorPlan '", gameObject()->name, "': wall ", index, " opening ", k, " (at ",
-                 o.at, " m, ", o.width, " m wide) overlaps another, leaves the wall or has no "
+                 o.at, " m, ", o.width,
+                 " m wide) overlaps another, leaves the wall or has no "
                  "height; the wall stays closed there");
       ok = false;
       continue;

@@ -51,6 +51,8 @@ class FloorPlan final : public MonoBehaviour {
   float thickness = 0.15f;      // walls
   float slabThickness = 0.2f;   // floors, hanging below the plan's level
   float paneThickness = 0.02f;  // window glass
+  // Off for an upper storey, so its floor does not shade the rooms below from the sun as a lid.
+  bool floorShadows = true;
   MaterialPtr wallMaterial;
   MaterialPtr floorMaterial;
   MaterialPtr glassMaterial;

@@ -34,8 +34,8 @@ bool Stairs::Build() {
   Transform* root = GameObject::Create(kBuilt, transform())->transform();
   for (int i = 1; i <= steps; ++i) {
     const float top = rise * static_cast<float>(i);
-    GameObject* step = CreatePrimitive(PrimitiveType::Cube, "Step " + std::to_string(i), root,
-                                       material);
+    GameObject* step =
+        CreatePrimitive(PrimitiveType::Cube, "Step " + std::to_string(i), root, material);
     step->transform()->SetLocalPosition({0, top * 0.5f, run * (static_cast<float>(i) - 0.5f)});
     step->transform()->SetLocalScale({width, top, run});
     // Solid, so nothing passes through the flight; the slope above is what is walked on.
@@ -55,8 +55,8 @@ bool Stairs::Build() {
   slope->AddComponent<BoxCollider>(Vector3(width, kSlopeThickness, length));
   slope->AddComponent<NavMeshSource>();
   GameObject* tread = GameObject::Create("Top Tread", root);
-  tread->transform()->SetLocalPosition({0, totalRise() - kSlopeThickness * 0.5f,
-                                        totalRun() - run * 0.5f});
+  tread->transform()->SetLocalPosition(
+      {0, totalRise() - kSlopeThickness * 0.5f, totalRun() - run * 0.5f});
   tread->AddComponent<BoxCollider>(Vector3(width, kSlopeThickness, run));
   tread->AddComponent<NavMeshSource>();
 

@@ -16,7 +16,8 @@ class HouseBuildersTest : public EngineTest {};
 FloorPlan* TwoRooms(std::vector<WallOpening> openings) {
   GameObject* g = GameObject::Create("plan");
   auto* plan = g->AddComponent<FloorPlan>();
-  plan->floors = {{"Left", {0, 0}, {4, 4}, nullptr, true}, {"Right", {4, 0}, {8, 4}, nullptr, true}};
+  plan->floors = {{"Left", {0, 0}, {4, 4}, nullptr, true},
+                  {"Right", {4, 0}, {8, 4}, nullptr, true}};
   plan->walls = {{{4, 0}, {4, 4}, std::move(openings), nullptr}};
   plan->Build();
   return plan;
