@@ -1,0 +1,18 @@
+#include "game/Outline/OutlineA.h"
+
+namespace hc {
+
+void OutlineA::Awake() {
+  // Active children only: a breakable's first child holds its hidden pieces, whose renderers
+  // are not the object's look.
+  Renderer_ = GetComponentInChildren<MeshRenderer>();
+  if (!Renderer_)
+    Log::Warning("OutlineA on '", gameObject()->name, "': no MeshRenderer on it or its children");
+  if (color < 0 || color > 2) {
+    Log::Error("OutlineA on '", gameObject()->name, "': color ", color,
+               " is not 0, 1 or 2; using 1");
+    color = 1;
+  }
+}
+
+}  // namespace hc
