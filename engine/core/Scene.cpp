@@ -16,6 +16,20 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
 
 namespace {
 Engine::State& St() { return Engine::Get().state(); }
+}  // namespace
+
+void Engine::State::SyncSubtree(GameObject* root) {
+  if (hookDeferDepth > 0) return;
+  std::vector<Ref<GameObject>> all;
+  root->ForEachInSubtree(true, [&](const GameObject& g) {
+    all.emplace_back(const_cast<GameObject*>(&g));
+    return true;
+  });
+  for (auto& r : all)
+    if (GameObject* g = r.Get()) g->SyncComponents();
+}
+
+namespace {
 
 int IndexOfName(std::string_view name) {
   for (auto& r : St().registry)
@@ -158,9 +172,13 @@ GameObject* CloneInto(const GameObject* original, Transform* parent,
     g = CloneTree(*original, parent ? parent->gameObject() : nullptr, map, clones);
     g->name = original->name + "(Clone)";
     place(*g->transform());
-    for (Component* c : clones) c->RemapRefs(map);
+    CloneRemapHook hook = GetCloneRemapHook();
+    for (Component* c : clones) {
+      c->RemapRefs(map);
+      if (hook) hook(*c, map);
+    }
   }
-  St().SyncAll();
+  St().SyncSubtree(g);
   return g;
 }
 }  // namespace
