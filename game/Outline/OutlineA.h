@@ -10,7 +10,7 @@ namespace hc {
 // scene's outline renderer; nothing registers itself.
 class OutlineA : public MonoBehaviour {
  public:
-  int color = 1;  // 0, 1 or 2: lineColor0..2 of the outline renderer
+  int color = 1;               // 0, 1 or 2: lineColor0..2 of the outline renderer
   bool eraseRenderer = false;  // drawn as a hole other outlines do not draw into
 
   template <typename F>

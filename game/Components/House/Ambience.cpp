@@ -1,8 +1,13 @@
 #include "game/Components/House/Ambience.h"
 
 #include "engine/render/RenderWorld.h"
+#include "engine/scene/Fields.h"
 
 namespace hc {
+
+void Ambience::Describe(Fields<Ambience>& f) {
+  f.Add("sky", &Ambience::sky).Add("ambient", &Ambience::ambient);
+}
 
 void Ambience::Apply() const {
   RenderWorld* world = RenderWorld::Find();

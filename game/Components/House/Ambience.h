@@ -2,6 +2,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/MonoBehaviour.h"
+#include "engine/scene/FieldsFwd.h"
 
 namespace hc {
 
@@ -13,6 +14,8 @@ class Ambience final : public MonoBehaviour {
  public:
   Color sky{0.55f, 0.68f, 0.80f, 1.f};
   Color ambient{0.38f, 0.38f, 0.42f, 1.f};
+
+  static void Describe(Fields<Ambience>& f);
 
   void OnEnable() override { Apply(); }
   void Apply() const;

@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/CompositeModel.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/Fields.h"
 
 namespace hc {
 namespace {
@@ -33,6 +34,43 @@ Transform* FindChild(Transform* t, const std::string& name) {
 }
 
 }  // namespace
+
+void WallOpening::Describe(Fields<WallOpening>& f) {
+  f.Add("at", &WallOpening::at)
+      .Add("width", &WallOpening::width)
+      .Add("bottom", &WallOpening::bottom)
+      .Add("height", &WallOpening::height)
+      .Add("glass", &WallOpening::glass);
+}
+
+void WallSegment::Describe(Fields<WallSegment>& f) {
+  f.Add("from", &WallSegment::from)
+      .Add("to", &WallSegment::to)
+      .Add("openings", &WallSegment::openings)
+      .Add("material", &WallSegment::material);
+}
+
+void FloorSlab::Describe(Fields<FloorSlab>& f) {
+  f.Add("name", &FloorSlab::name)
+      .Add("min", &FloorSlab::min)
+      .Add("max", &FloorSlab::max)
+      .Add("material", &FloorSlab::material)
+      .Add("walkable", &FloorSlab::walkable);
+}
+
+void FloorPlan::Describe(Fields<FloorPlan>& f) {
+  f.Add("height", &FloorPlan::height)
+      .Add("thickness", &FloorPlan::thickness)
+      .Add("slabThickness", &FloorPlan::slabThickness)
+      .Add("paneThickness", &FloorPlan::paneThickness)
+      .Add("floorShadows", &FloorPlan::floorShadows)
+      .Add("wallMaterial", &FloorPlan::wallMaterial)
+      .Add("floorMaterial", &FloorPlan::floorMaterial)
+      .Add("glassMaterial", &FloorPlan::glassMaterial)
+      .Add("sillMaterial", &FloorPlan::sillMaterial)
+      .Add("walls", &FloorPlan::walls)
+      .Add("floors", &FloorPlan::floors);
+}
 
 void FloorPlan::Awake() {
   if (!FindChild(transform(), kBuilt)) Build();

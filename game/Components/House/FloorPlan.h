@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/render/Material.h"
+#include "engine/scene/FieldsFwd.h"
 
 namespace hc {
 
@@ -19,6 +20,8 @@ struct WallOpening {
   float bottom = 0;     // 0 for a door, the sill height for a window
   float height = 2.1f;  // clear height of the gap
   bool glass = false;   // a pane fills the gap (windows): solid, so nothing leaves the house
+
+  static void Describe(Fields<WallOpening>& f);
 };
 
 // A straight wall on the floor plan, from one point to another in the plan's own x, z metres.
@@ -27,6 +30,8 @@ struct WallSegment {
   Vector2 to{1, 0};
   std::vector<WallOpening> openings;
   MaterialPtr material;  // the plan's wall material when empty
+
+  static void Describe(Fields<WallSegment>& f);
 };
 
 // A floor rectangle (x, z from min to max); its top is at the plan's level. Walkable floors are
@@ -37,6 +42,8 @@ struct FloorSlab {
   Vector2 max{1};
   MaterialPtr material;  // the plan's floor material when empty
   bool walkable = true;
+
+  static void Describe(Fields<FloorSlab>& f);
 };
 
 // One storey of the house built from its floor plan: floor slabs and walls with their door and
@@ -59,6 +66,8 @@ class FloorPlan final : public MonoBehaviour {
   MaterialPtr sillMaterial;  // the board under a window, and the lintels' underside
   std::vector<WallSegment> walls;
   std::vector<FloorSlab> floors;
+
+  static void Describe(Fields<FloorPlan>& f);
 
   void Awake() override;
   // Makes the parts now (Awake does this once); false, with an error line, when a wall's data is

@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/CompositeModel.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/Fields.h"
 
 namespace hc {
 namespace {
@@ -17,6 +18,15 @@ constexpr float kSlopeThickness = 0.04f;
 constexpr float kStringerWidth = 0.04f;
 
 }  // namespace
+
+void Stairs::Describe(Fields<Stairs>& f) {
+  f.Add("steps", &Stairs::steps)
+      .Add("rise", &Stairs::rise)
+      .Add("run", &Stairs::run)
+      .Add("width", &Stairs::width)
+      .Add("material", &Stairs::material)
+      .Add("sideMaterial", &Stairs::sideMaterial);
+}
 
 void Stairs::Awake() {
   Transform* t = transform();

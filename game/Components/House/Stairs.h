@@ -2,6 +2,7 @@
 
 #include "engine/core/MonoBehaviour.h"
 #include "engine/render/Material.h"
+#include "engine/scene/FieldsFwd.h"
 
 namespace hc {
 
@@ -22,6 +23,8 @@ class Stairs final : public MonoBehaviour {
 
   float totalRise() const { return static_cast<float>(steps) * rise; }
   float totalRun() const { return static_cast<float>(steps) * run; }
+
+  static void Describe(Fields<Stairs>& f);
 
   void Awake() override;
   // False, with an error line, when the numbers make no flight (the stairs are then left out).

@@ -15,8 +15,8 @@ class BreakPieces : public MonoBehaviour {
   static constexpr int kMinPieces = 6;
   static constexpr int kMaxPieces = 12;
 
-  int pieceCount = 8;    // 6 to 12
-  int seed = 1;          // the same seed cuts the same pieces
+  int pieceCount = 8;      // 6 to 12
+  int seed = 1;            // the same seed cuts the same pieces
   float pieceMass = 0.1f;  // kilograms each
 
   template <typename F>

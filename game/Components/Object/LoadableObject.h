@@ -73,12 +73,12 @@ std::string ObjectTypeMaskName(ObjectTypeMask mask);
 // it records when it is created.
 class LoadableObject : public MonoBehaviour {
  public:
-  bool InUse = false;  // held by the cat; held objects are not targeted
+  bool InUse = false;     // held by the cat; held objects are not targeted
   Ref<OutlineA> outline;  // found on the object when it is created
   SizeObjectType sizeType = SizeObjectType::Normal;
   ObjectType type = ObjectType::Object;
   BallType ballType = BallType::None;
-  bool dropChecking = false;  // inside the 3 s watch window after a throw
+  bool dropChecking = false;      // inside the 3 s watch window after a throw
   Coroutine corStopDropChecking;  // the running watch routine, to stop it early
   std::string gotItText;
 

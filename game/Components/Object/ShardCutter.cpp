@@ -181,8 +181,9 @@ std::vector<Vector3> Seeds(const std::vector<Solid>& solids, int count, SplitMix
     while (s + 1 < weights.size() && pick > weights[s]) pick -= weights[s++];
     const Bounds& b = boxes[s];
     for (int attempt = 0; attempt < 64; ++attempt) {
-      const Vector3 p = b.center + b.extents * Vector3(rng.Range(-1, 1), rng.Range(-1, 1),
-                                                       rng.Range(-1, 1)) * 0.98f;
+      const Vector3 p =
+          b.center +
+          b.extents * Vector3(rng.Range(-1, 1), rng.Range(-1, 1), rng.Range(-1, 1)) * 0.98f;
       if (Inside(planes[s], p)) return p;
     }
     return b.center;

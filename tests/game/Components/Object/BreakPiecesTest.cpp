@@ -1,9 +1,8 @@
-#include "game/Components/Object/BreakPieces.h"
-
 #include "EngineFixture.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/Components/Object/BreakPieces.h"
 #include "game/Components/Object/LoadableObject.h"
 
 namespace hc::test {
@@ -63,8 +62,7 @@ TEST_F(BreakPiecesTest, TheObjectCutsItsModelIntoHiddenKinematicPieces) {
     ASSERT_NE(body, nullptr);
     EXPECT_TRUE(body->isKinematic());
     // Pieces sit where their part of the vase was: within the vase's reach of its centre.
-    EXPECT_LT(Vec3::Distance(piece->transform()->position(), vase->transform()->position()),
-              0.8f);
+    EXPECT_LT(Vec3::Distance(piece->transform()->position(), vase->transform()->position()), 0.8f);
   }
   EXPECT_TRUE(sawGold);
 }
@@ -103,7 +101,8 @@ TEST_F(BreakPiecesTest, BadSettingsAreReportedAndFallBack) {
   auto* pieces = GameObject::Create("Pieces", bare->transform())->AddComponent<BreakPieces>();
   pieces->Build();
   EXPECT_EQ(pieces->pieces(), 0);
-  EXPECT_TRUE(log.Contains("BreakPieces on 'Ghost': the object has no MeshRenderer to cut into pieces"));
+  EXPECT_TRUE(
+      log.Contains("BreakPieces on 'Ghost': the object has no MeshRenderer to cut into pieces"));
 }
 
 }  // namespace

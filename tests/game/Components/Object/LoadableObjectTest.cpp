@@ -1,7 +1,6 @@
-#include "game/Components/Object/LoadableObject.h"
-
 #include "EngineFixture.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/Components/Object/LoadableObject.h"
 
 namespace hc::test {
 namespace {
@@ -9,13 +8,12 @@ namespace {
 // The values the saved quests' masks are written in; a shifted bit would move every quest.
 TEST(ObjectTypeTest, EveryKindHasItsBitAndItsName) {
   const std::pair<uint32_t, const char*> expected[] = {
-      {1, "None"},         {2, "Object"},         {4, "Letter"},       {8, "ChristmasGift"},
-      {16, "Pot"},         {32, "Vase"},          {64, "Statue"},      {128, "Plate"},
-      {256, "Bowl"},       {512, "Key"},          {1024, "Balloon"},   {2048, "Bottle"},
-      {4096, "Book"},      {8192, "Fish"},        {16384, "Piggy"},    {32768, "TV"},
-      {65536, "CatBed"},   {131072, "Chest"},     {262144, "WaterFilter"},
-      {524288, "Parrot"},  {1048576, "Cage"},     {2097152, "MiniGame"},
-      {4194304, "Pickable"}, {8388608, "SpecialObject"},
+      {1, "None"},       {2, "Object"},         {4, "Letter"},           {8, "ChristmasGift"},
+      {16, "Pot"},       {32, "Vase"},          {64, "Statue"},          {128, "Plate"},
+      {256, "Bowl"},     {512, "Key"},          {1024, "Balloon"},       {2048, "Bottle"},
+      {4096, "Book"},    {8192, "Fish"},        {16384, "Piggy"},        {32768, "TV"},
+      {65536, "CatBed"}, {131072, "Chest"},     {262144, "WaterFilter"}, {524288, "Parrot"},
+      {1048576, "Cage"}, {2097152, "MiniGame"}, {4194304, "Pickable"},   {8388608, "SpecialObject"},
   };
   for (const auto& [value, name] : expected) {
     SCOPED_TRACE(name);

@@ -1,8 +1,8 @@
-#include "game/Components/Object/ShardCutter.h"
-
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
+
+#include "game/Components/Object/ShardCutter.h"
 
 namespace hc::test {
 namespace {
@@ -51,8 +51,8 @@ TEST(ShardCutterTest, ShardsFillTheModelWithoutGapsOrOverlaps) {
        {{GetPrimitiveMesh(PrimitiveType::Sphere), Placed({0, 0.15f, 0}, Vector3(0.25f)), porcelain},
         {GetPrimitiveMesh(PrimitiveType::Cylinder), Placed({0, 0.35f, 0}, {0.08f, 0.1f, 0.08f}),
          porcelain},
-        {GetPrimitiveMesh(PrimitiveType::Cube), Placed({0, 0.46f, 0}, {0.2f, 0.02f, 0.2f}, {0, 30, 10}),
-         gold}},
+        {GetPrimitiveMesh(PrimitiveType::Cube),
+         Placed({0, 0.46f, 0}, {0.2f, 0.02f, 0.2f}, {0, 30, 10}), gold}},
        12},
   };
   for (const ModelCase& c : cases) {
