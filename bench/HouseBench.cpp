@@ -31,7 +31,7 @@ void BM_LoadGameCachedMesh(benchmark::State& state) {
   LoadHouse();
   for (auto _ : state) {
     state.PauseTiming();
-    for (hc::GameObject* g : hc::SceneManager::GetActiveScene()->GetRootGameObjects())
+    for (hc::GameObject* g : hc::SceneManager::GetActiveScene().GetRootGameObjects())
       hc::Object::DestroyImmediate(g);
     state.ResumeTiming();
     LoadHouse();

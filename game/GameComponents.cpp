@@ -2,13 +2,17 @@
 
 #include "engine/scene/ComponentCatalogue.h"
 #include "engine/scene/EngineComponents.h"
+#include "game/Components/House/HouseComponents.h"
 #include "game/Components/Localiz/LocalizeManager.h"
 #include "game/Components/Localiz/UpdateLocalize.h"
+#include "game/Components/Object/BreakPieces.h"
+#include "game/Components/Object/LoadableObject.h"
 #include "game/Core/ItemPool.h"
 #include "game/Core/ItemPoolManager.h"
 #include "game/Core/Observer.h"
 #include "game/Core/PoolingObject.h"
 #include "game/Core/SoundManager.h"
+#include "game/Outline/OutlineA.h"
 #include "game/Utils/GameData.h"
 
 namespace hc {
@@ -27,6 +31,13 @@ void RegisterGameComponents() {
   // Localiz
   c.Register<LocalizeManager>("LocalizeManager");
   c.Register<UpdateLocalize>("UpdateLocalize");
+  // Object
+  c.Register<LoadableObject>("LoadableObject");
+  c.Register<BreakPieces>("BreakPieces");
+  // Outline
+  c.Register<OutlineA>("OutlineA");
+  // House
+  RegisterHouseComponents(c);
 }
 
 }  // namespace hc

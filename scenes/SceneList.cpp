@@ -32,9 +32,8 @@ void RegisterScenes() {
   for (const SceneInfo& s : SceneList()) {
     if (!s.file) continue;
     std::string file = s.file;
-    SceneManager::RegisterScene(s.name, s.buildIndex, [file](Scene&) {
-      LoadSceneFile(AssetDirectory::Get() / file);
-    });
+    SceneManager::RegisterScene(s.name, s.buildIndex,
+                                [file](Scene&) { LoadSceneFile(AssetDirectory::Get() / file); });
   }
   RegisterSandboxScene();
 }

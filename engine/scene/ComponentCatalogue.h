@@ -40,7 +40,7 @@ class ComponentCatalogue {
     Entry e;
     e.name = std::move(name);
     e.type = std::type_index(typeid(T));
-    if constexpr (requires(Fields<T>& f) { T::Describe(f); }) {
+    if constexpr (requires(Fields<T> & f) { T::Describe(f); }) {
       Fields<T> f(e.table);
       T::Describe(f);
     }
@@ -48,7 +48,9 @@ class ComponentCatalogue {
       e.add = [](GameObject& g) -> Component* { return g.transform(); };
     else
       e.add = [](GameObject& g) -> Component* { return g.AddComponent<T>(); };
-    e.find = [](const GameObject& g) -> Component* { return PickFromObject<T>(const_cast<GameObject&>(g)); };
+    e.find = [](const GameObject& g) -> Component* {
+      return PickFromObject<T>(const_cast<GameObject&>(g));
+    };
     e.clone = &detail::CloneComponent<T>;
     e.self = [](Component& c) -> void* { return static_cast<T*>(&c); };
     return Insert(std::move(e));

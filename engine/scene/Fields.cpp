@@ -19,9 +19,12 @@ AssetNameCheck nameCheck = nullptr;
 
 const char* VectorShape(int count) {
   switch (count) {
-    case 2: return "expected two numbers [x, y]";
-    case 3: return "expected three numbers [x, y, z]";
-    default: return "expected four numbers [x, y, z, w]";
+    case 2:
+      return "expected two numbers [x, y]";
+    case 3:
+      return "expected three numbers [x, y, z]";
+    default:
+      return "expected four numbers [x, y, z, w]";
   }
 }
 
@@ -49,13 +52,20 @@ bool ParseHexColor(const std::string& text, Color& out) {
 
 const char* AssetKindName(AssetKind kind) {
   switch (kind) {
-    case AssetKind::Sprite: return "sprite";
-    case AssetKind::Font: return "font";
-    case AssetKind::Clip: return "sound clip";
-    case AssetKind::Material: return "material";
-    case AssetKind::Mesh: return "mesh";
-    case AssetKind::Controller: return "animator controller";
-    case AssetKind::Timeline: return "timeline";
+    case AssetKind::Sprite:
+      return "sprite";
+    case AssetKind::Font:
+      return "font";
+    case AssetKind::Clip:
+      return "sound clip";
+    case AssetKind::Material:
+      return "material";
+    case AssetKind::Mesh:
+      return "mesh";
+    case AssetKind::Controller:
+      return "animator controller";
+    case AssetKind::Timeline:
+      return "timeline";
   }
   return "asset";
 }
@@ -287,8 +297,8 @@ void QueueEventCalls(const Json& j, ReadContext& ctx, const std::string& at,
     if (auto it = call.find("arg"); it != call.end()) arg = *it;
     Json targetJson = target;
     QueueRef(targetJson, ctx, callAt,
-             [shared, component, method, arg, eventArg, callAt](
-                 GameObject& object, ReadContext& rc) -> std::string {
+             [shared, component, method, arg, eventArg, callAt](GameObject& object,
+                                                                ReadContext& rc) -> std::string {
                const auto* entry = ComponentCatalogue::Get().Find(component);
                if (!entry) return "unknown component '" + component + "'";
                Component* c = entry->find(object);
@@ -308,8 +318,7 @@ void QueueEventCalls(const Json& j, ReadContext& ctx, const std::string& at,
                  if (!m->readArg(*arg, *value, rc, callAt + ".arg")) return {};
                  bound.constant = value;
                } else if (m->argType) {
-                 if (eventArg != m->argType)
-                   return component + "." + method + " needs an \"arg\"";
+                 if (eventArg != m->argType) return component + "." + method + " needs an \"arg\"";
                  bound.passEventArg = true;
                }
                (*shared)(bound);
@@ -332,8 +341,7 @@ const MethodInfo* FieldTable::FindMethod(std::string_view name) const {
   return nullptr;
 }
 
-void FieldTable::ReadObject(void* self, const Json& object, ReadContext& ctx,
-                            const std::string& at,
+void FieldTable::ReadObject(void* self, const Json& object, ReadContext& ctx, const std::string& at,
                             std::initializer_list<std::string_view> skip) const {
   for (auto it = object.begin(); it != object.end(); ++it) {
     const std::string& key = it.key();

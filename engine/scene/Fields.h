@@ -16,10 +16,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <typeindex>
 #include <typeinfo>
-#include <tuple>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -92,7 +92,7 @@ std::string TypeLabel(const std::type_info& type);
 struct BoundCall {
   Component* component = nullptr;
   std::function<void(Object&, const std::any*)> invoke;  // (component, argument or null)
-  std::shared_ptr<const std::any> constant;               // the call's "arg"
+  std::shared_ptr<const std::any> constant;              // the call's "arg"
   bool passEventArg = false;  // the method takes the event's own argument
 };
 // Queues each call of an event list; `bind` runs in the second pass for every call that fits.
@@ -143,10 +143,14 @@ class FieldTable {
 
 // A plain record (a struct with its own `static void Describe(Fields<S>&)`).
 template <typename S>
-concept DescribedRecord = requires(Fields<S>& f) { S::Describe(f); };
+concept DescribedRecord = requires(Fields<S>& f) {
+  S::Describe(f);
+};
 
 template <typename E>
-concept NamedEnum = std::is_enum_v<E> && requires { EnumNames<E>::table; };
+concept NamedEnum = std::is_enum_v<E> && requires {
+  EnumNames<E>::table;
+};
 
 template <typename V>
 struct FieldCodec {
@@ -168,8 +172,7 @@ struct FieldCodec<bool> {
 };
 
 template <typename V>
-  requires(std::is_integral_v<V> && !std::is_same_v<V, bool>)
-struct FieldCodec<V> {
+requires(std::is_integral_v<V> && !std::is_same_v<V, bool>) struct FieldCodec<V> {
   static void Read(const Json& j, V& out, ReadContext& ctx, const std::string& at) {
     int64_t v = 0;
     constexpr int64_t lo = static_cast<int64_t>(std::numeric_limits<V>::min());
@@ -183,7 +186,7 @@ struct FieldCodec<V> {
 };
 
 template <typename V>
-  requires std::is_floating_point_v<V>
+requires std::is_floating_point_v<V>
 struct FieldCodec<V> {
   static void Read(const Json& j, V& out, ReadContext& ctx, const std::string& at) {
     double v = 0;
@@ -239,7 +242,8 @@ struct FieldCodec<E> {
   static const std::vector<fields::EnumName>& Names() {
     static const std::vector<fields::EnumName> names = [] {
       std::vector<fields::EnumName> out;
-      for (const auto& e : EnumNames<E>::table) out.push_back({static_cast<int64_t>(e.value), e.name});
+      for (const auto& e : EnumNames<E>::table)
+        out.push_back({static_cast<int64_t>(e.value), e.name});
       return out;
     }();
     return names;

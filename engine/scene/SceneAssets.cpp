@@ -46,8 +46,8 @@ TexturePtr ReadTexture(const std::string& spec, DataReader& reader, const std::s
     size_t start = 8;
     while (start <= spec.size()) {
       size_t colon = spec.find(':', start);
-      parts.push_back(spec.substr(start, colon == std::string::npos ? std::string::npos
-                                                                    : colon - start));
+      parts.push_back(
+          spec.substr(start, colon == std::string::npos ? std::string::npos : colon - start));
       if (colon == std::string::npos) break;
       start = colon + 1;
     }
@@ -57,7 +57,8 @@ TexturePtr ReadTexture(const std::string& spec, DataReader& reader, const std::s
     if (parts.size() < 2 || parts.size() > 3 || !fields::ReadColor(Json(parts[0]), a, ctx, at) ||
         !fields::ReadColor(Json(parts[1]), b, ctx, at)) {
       if (parts.size() < 2 || parts.size() > 3)
-        reader.Error(at, "expected \"checker:#rrggbb:#rrggbb\" or \"checker:#rrggbb:#rrggbb:cells\"");
+        reader.Error(at,
+                     "expected \"checker:#rrggbb:#rrggbb\" or \"checker:#rrggbb:#rrggbb:cells\"");
       return nullptr;
     }
     if (parts.size() == 3) {
@@ -93,7 +94,8 @@ void ReadMaterials(Store& st) {
     if (!name) return;
     auto mat = std::make_shared<hc::Material>(Color::White(), *name);
     ReadContext ctx{reader};
-    if (auto c = m.find("color"); c != m.end()) fields::ReadColor(*c, mat->color, ctx, DataReader::Field(at, "color"));
+    if (auto c = m.find("color"); c != m.end())
+      fields::ReadColor(*c, mat->color, ctx, DataReader::Field(at, "color"));
     if (auto t = reader.String(m, at, "texture"))
       mat->mainTexture = ReadTexture(*t, reader, DataReader::Field(at, "texture"));
     if (auto s = m.find("textureScale"); s != m.end()) {
@@ -144,8 +146,8 @@ bool ClipFileExists(std::string_view name) {
 }
 
 template <typename Ptr>
-void ReadPointer(const Json& j, void* out, ReadContext& ctx, const std::string& at,
-                 AssetKind kind, Ptr (*find)(std::string_view)) {
+void ReadPointer(const Json& j, void* out, ReadContext& ctx, const std::string& at, AssetKind kind,
+                 Ptr (*find)(std::string_view)) {
   auto& slot = *static_cast<Ptr*>(out);
   if (j.is_null()) {
     slot = nullptr;
@@ -222,11 +224,15 @@ bool Exists(AssetKind kind, const std::string& name) {
     case AssetKind::Font:
       if (!st.fontsRead) ReadFonts(st);
       return st.fonts.count(name) > 0;
-    case AssetKind::Clip: return ClipFileExists(name);
-    case AssetKind::Material: return Material(name) != nullptr;
-    case AssetKind::Mesh: return Mesh(name) != nullptr;
+    case AssetKind::Clip:
+      return ClipFileExists(name);
+    case AssetKind::Material:
+      return Material(name) != nullptr;
+    case AssetKind::Mesh:
+      return Mesh(name) != nullptr;
     case AssetKind::Controller:
-    case AssetKind::Timeline: return DataFile(name).has_value();
+    case AssetKind::Timeline:
+      return DataFile(name).has_value();
   }
   return false;
 }
@@ -240,31 +246,29 @@ void Clear() {
 
 void Install() {
   SetAssetNameCheck(&Exists);
-  RegisterAssetPointerReader(typeid(MaterialPtr), [](const Json& j, void* out, ReadContext& ctx,
-                                                     const std::string& at) {
-    ReadPointer<MaterialPtr>(j, out, ctx, at, AssetKind::Material, &Material);
-  });
-  RegisterAssetPointerReader(typeid(MeshPtr), [](const Json& j, void* out, ReadContext& ctx,
-                                                 const std::string& at) {
-    ReadPointer<MeshPtr>(j, out, ctx, at, AssetKind::Mesh, &Mesh);
-  });
+  RegisterAssetPointerReader(
+      typeid(MaterialPtr), [](const Json& j, void* out, ReadContext& ctx, const std::string& at) {
+        ReadPointer<MaterialPtr>(j, out, ctx, at, AssetKind::Material, &Material);
+      });
+  RegisterAssetPointerReader(typeid(MeshPtr),
+                             [](const Json& j, void* out, ReadContext& ctx, const std::string& at) {
+                               ReadPointer<MeshPtr>(j, out, ctx, at, AssetKind::Mesh, &Mesh);
+                             });
   RegisterAssetPointerReader(typeid(std::shared_ptr<const AudioClip>),
                              [](const Json& j, void* out, ReadContext& ctx, const std::string& at) {
                                ReadPointer<std::shared_ptr<const AudioClip>>(
                                    j, out, ctx, at, AssetKind::Clip, &Clip);
                              });
-  RegisterAssetPointerReader(
-      typeid(std::shared_ptr<const AnimatorController>),
-      [](const Json& j, void* out, ReadContext& ctx, const std::string& at) {
-        ReadPointer<std::shared_ptr<const AnimatorController>>(j, out, ctx, at,
-                                                               AssetKind::Controller, &Controller);
-      });
-  RegisterAssetPointerReader(
-      typeid(std::shared_ptr<const TimelineAsset>),
-      [](const Json& j, void* out, ReadContext& ctx, const std::string& at) {
-        ReadPointer<std::shared_ptr<const TimelineAsset>>(j, out, ctx, at, AssetKind::Timeline,
-                                                          &Timeline);
-      });
+  RegisterAssetPointerReader(typeid(std::shared_ptr<const AnimatorController>),
+                             [](const Json& j, void* out, ReadContext& ctx, const std::string& at) {
+                               ReadPointer<std::shared_ptr<const AnimatorController>>(
+                                   j, out, ctx, at, AssetKind::Controller, &Controller);
+                             });
+  RegisterAssetPointerReader(typeid(std::shared_ptr<const TimelineAsset>),
+                             [](const Json& j, void* out, ReadContext& ctx, const std::string& at) {
+                               ReadPointer<std::shared_ptr<const TimelineAsset>>(
+                                   j, out, ctx, at, AssetKind::Timeline, &Timeline);
+                             });
 }
 
 }  // namespace SceneAssets

@@ -50,7 +50,8 @@ class Loader {
   GameObject* BuildObject(const Json& o, Transform* parent, DataReader& reader,
                           const std::string& parentPath, const std::string& at) {
     std::string name = "GameObject";
-    if (auto it = o.find("name"); it != o.end() && it->is_string() && !it->get<std::string>().empty())
+    if (auto it = o.find("name");
+        it != o.end() && it->is_string() && !it->get<std::string>().empty())
       name = it->get<std::string>();
     else
       reader.Error(DataReader::Field(at, "name"), "missing (the object is called 'GameObject')");
@@ -170,8 +171,7 @@ class Loader {
     return path.empty() ? from.transform() : from.transform()->Find(path);
   }
 
-  void ReadOverrides(GameObject& root, const Json& v, DataReader& reader,
-                     const std::string& path) {
+  void ReadOverrides(GameObject& root, const Json& v, DataReader& reader, const std::string& path) {
     if (!v.is_object()) {
       reader.Error(path + ": overrides", "expected {\"Path/In/Template\": {...}}");
       return;
@@ -362,7 +362,8 @@ SceneFileResult Load(const std::filesystem::path& file, Transform* parent, bool 
       reader.String(*root, "", "scene");
       reader.Integer(*root, "", "buildIndex");
       reader.ForEachObject(*root, "", "objects", true, [&](const Json& o, const std::string& at) {
-        if (GameObject* g = loader.BuildObject(o, parent, reader, "", at)) loader.roots.push_back(g);
+        if (GameObject* g = loader.BuildObject(o, parent, reader, "", at))
+          loader.roots.push_back(g);
       });
     }
     loader.Resolve();
@@ -389,7 +390,8 @@ std::string SourceLabel(const std::filesystem::path& file) {
   const auto assets = AssetDirectory::Get().lexically_normal();
   const auto rel = file.lexically_normal().lexically_relative(assets);
   if (!rel.empty() && *rel.begin() != "..")
-    return (assets.filename().empty() ? assets.parent_path().filename() : assets.filename()).string() +
+    return (assets.filename().empty() ? assets.parent_path().filename() : assets.filename())
+               .string() +
            "/" + rel.generic_string();
   return file.generic_string();
 }
@@ -422,8 +424,9 @@ bool CheckTemplateFile(const std::filesystem::path& file) {
   CheckEngine engine;
   const auto rel = file.lexically_normal().lexically_relative(
       (AssetDirectory::Get() / "prefabs").lexically_normal());
-  std::string name = rel.empty() || *rel.begin() == ".." ? file.stem().string()
-                                                           : (rel.parent_path() / rel.stem()).generic_string();
+  std::string name = rel.empty() || *rel.begin() == ".."
+                         ? file.stem().string()
+                         : (rel.parent_path() / rel.stem()).generic_string();
   DataReader reader(SourceLabel(file));
   Loader loader;
   int errors = 0;

@@ -5,7 +5,8 @@
 namespace hc {
 
 void ItemPoolManager::Describe(Fields<ItemPoolManager>& f) {
-  f.Add("template", &ItemPoolManager::template_).Add("maxItemInPool", &ItemPoolManager::maxItemInPool);
+  f.Add("template", &ItemPoolManager::template_)
+      .Add("maxItemInPool", &ItemPoolManager::maxItemInPool);
 }
 
 }  // namespace hc

@@ -1,9 +1,8 @@
 // The house as the "Game" scene file builds it: it loads clean, the walkers reach every part of it
 // from the cat's start, the fridge can be climbed, and the interactive objects come from their
 // templates on the layer the cat aims at.
-#include <nlohmann/json.hpp>
-
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "EngineFixture.h"
@@ -89,10 +88,14 @@ TEST_F(GameHouseTest, EveryPartOfTheHouseIsReachableFromTheCatsStart) {
     Vector3 to;
   };
   std::vector<Case> cases = {
-      {"living room", {2.0f, 0, 1.5f}},    {"kitchen", {8.0f, 0, 2.0f}},
-      {"hall", {4.0f, 0, 6.0f}},           {"bedroom", {3.5f, 2.8f, 3.0f}},
-      {"study", {8.5f, 2.8f, 1.8f}},       {"bathroom", {8.0f, 2.8f, 6.0f}},
-      {"landing", {3.0f, 2.8f, 6.0f}},     {"outside the front door", {3.0f, 0, -1.0f}},
+      {"living room", {2.0f, 0, 1.5f}},
+      {"kitchen", {8.0f, 0, 2.0f}},
+      {"hall", {4.0f, 0, 6.0f}},
+      {"bedroom", {3.5f, 2.8f, 3.0f}},
+      {"study", {8.5f, 2.8f, 1.8f}},
+      {"bathroom", {8.0f, 2.8f, 6.0f}},
+      {"landing", {3.0f, 2.8f, 6.0f}},
+      {"outside the front door", {3.0f, 0, -1.0f}},
       {"the gate on the street", {3.0f, 0, -8.0f}},
   };
   for (const char* s : {"TV", "Kitchen", "Cat Bowl", "Fish Tank"}) {
@@ -137,7 +140,8 @@ TEST_F(GameHouseTest, TheFridgeTopIsAJumpFromTheCounterAndTheCounterAJumpFromThe
   const Vector3 c = trigger->transform()->position();
   EXPECT_GT(c.y + box->size().y / 2, floorTop + 0.1f);
   EXPECT_LT(c.y - box->size().y / 2, floorTop + 0.05f);
-  EXPECT_TRUE(c.x > previous.lo.x && c.x < previous.hi.x && c.z > previous.lo.z && c.z < previous.hi.z);
+  EXPECT_TRUE(c.x > previous.lo.x && c.x < previous.hi.x && c.z > previous.lo.z &&
+              c.z < previous.hi.z);
 }
 
 TEST_F(GameHouseTest, TrapSpotsAndQuestVolumesAreWhereTheGameLooksForThem) {
@@ -161,13 +165,16 @@ TEST_F(GameHouseTest, TrapSpotsAndQuestVolumesAreWhereTheGameLooksForThem) {
 
 // The scene file names the templates; the built objects carry their layer and colliders.
 TEST_F(GameHouseTest, InteractiveObjectsComeFromKnownTemplatesOnTheInteractableLayer) {
-  const std::set<std::string> known = {
-      "vase",        "plate",          "pot",          "bowl",          "bottle",
-      "book",        "statue",         "christmas_gift", "piggy_bank",  "balloon",
-      "fish",        "key",            "chest",        "letter",        "cat_bed_0",
-      "cat_bed_1",   "cat_bed_2",      "cat_bed_3",    "cat_bed_4",     "cat_bed_5",
-      "water_filter", "parrot",        "parrot_cage",  "football",      "basketball",
-      "football_goal", "basketball_hoop", "tv_remote", "mouse_hole",    "mole_lover_table"};
+  const std::set<std::string> known = {"vase",       "plate",          "pot",
+                                       "bowl",       "bottle",         "book",
+                                       "statue",     "christmas_gift", "piggy_bank",
+                                       "balloon",    "fish",           "key",
+                                       "chest",      "letter",         "cat_bed_0",
+                                       "cat_bed_1",  "cat_bed_2",      "cat_bed_3",
+                                       "cat_bed_4",  "cat_bed_5",      "water_filter",
+                                       "parrot",     "parrot_cage",    "football",
+                                       "basketball", "football_goal",  "basketball_hoop",
+                                       "tv_remote",  "mouse_hole",     "mole_lover_table"};
   std::ifstream in(AssetDirectory::Get() / "scenes/Game.json");
   const nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
   ASSERT_FALSE(scene.is_discarded());
@@ -200,6 +207,8 @@ TEST_F(GameHouseTest, InteractiveObjectsComeFromKnownTemplatesOnTheInteractableL
       GameObject* g = t->GetChild(i)->gameObject();
       SCOPED_TRACE(std::string(room) + "/" + g->name);
       ++built;
+      // The goal and the hoop are fixtures with goal volumes, not things the cat picks up.
+      if (!g->GetComponent<LoadableObject>()) continue;
       EXPECT_EQ(g->layer, interactable);
       bool solid = false;
       for (Collider* c : g->GetComponentsInChildren<Collider>(true))
