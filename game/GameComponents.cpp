@@ -2,6 +2,7 @@
 
 #include "engine/scene/ComponentCatalogue.h"
 #include "engine/scene/EngineComponents.h"
+#include "game/Components/House/HouseComponents.h"
 #include "game/Components/Localiz/LocalizeManager.h"
 #include "game/Components/Localiz/UpdateLocalize.h"
 #include "game/Components/Object/BreakPieces.h"
@@ -34,6 +35,8 @@ void RegisterGameComponents() {
   c.Register<LoadableObject>("LoadableObject");
   c.Register<BreakPieces>("BreakPieces");
   c.Register<OutlineA>("OutlineA");
+  // The house's procedural builders
+  RegisterHouseComponents(c);
 }
 
 }  // namespace hc

@@ -266,13 +266,18 @@ bool NavMeshSystem::FindPath(const Vector3& from, const Vector3& to, int areaMas
   unsigned char flags[kMaxCorners];
   dtPolyRef refs[kMaxCorners];
   int ncorners = 0;
-  query_->findStraightPath(start, end, polys, npolys, corners, flags, refs, &ncorners, kMaxCorners);
-  if (ncorners == 0) return false;
+  const dtStatus straight = query_->findStraightPath(start, end, polys, npolys, corners, flags,
+                                                     refs, &ncorners, kMaxCorners);
+  if (dtStatusFailed(straight) || ncorners == 0) return false;
+  // More corners than the buffer holds: the corners stop short of the end, so the path as given
+  // does not reach it (an agent handed the route still walks the whole corridor).
+  const bool cut =
+      dtStatusDetail(straight, DT_BUFFER_TOO_SMALL) || !(flags[ncorners - 1] & DT_STRAIGHTPATH_END);
   for (int i = 0; i < ncorners; ++i) out.path.corners.push_back(FromDt(&corners[3 * i]));
   const Vector3 reached = FromDt(end);
   const float off = Vec3::Magnitude(Vector3(reached.x - to.x, 0, reached.z - to.z));
-  out.path.status = partial || off > kOnMeshTolerance ? NavMeshPathStatus::PathPartial
-                                                      : NavMeshPathStatus::PathComplete;
+  out.path.status = partial || cut || off > kOnMeshTolerance ? NavMeshPathStatus::PathPartial
+                                                             : NavMeshPathStatus::PathComplete;
   out.polys.assign(polys, polys + npolys);
   out.end = reached;
   return true;

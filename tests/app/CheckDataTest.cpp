@@ -44,7 +44,8 @@ TEST_F(CheckDataTest, OneBadFileOfAnyKindFailsTheCheckNamingIt) {
     const char* file;  // under the tree
     const char* text;  // its new content
     const char* fault;
-    // A file that names what the bad one lost (the home screen's sprites and fonts) fails too.
+    // A file that names what the bad one lost (the home screen's sprites, Doduze's controller)
+    // fails too.
     const char* dependent = nullptr;
   };
   const Case cases[] = {
@@ -57,7 +58,8 @@ TEST_F(CheckDataTest, OneBadFileOfAnyKindFailsTheCheckNamingIt) {
       {"fonts/fonts.json", R"({"fonts": [{"name": "UI", "family": "Comic"}]})",
        "fonts[0].family: unknown font family 'Comic'", "scenes/Home.json"},
       {"sounds/SFX_TapButton.wav", "RIFF", "it will not play"},
-      {"anim/doduze.json", "{\"parameters\": [", "not valid JSON"},
+      {"anim/doduze.json", "{\"parameters\": [", "not valid JSON",
+       "prefabs/characters/doduze.json"},
       {"items/items.json", R"({"items": [{"itemID": "one"}]})",
        "items[0].itemID: expected a whole number"},
   };

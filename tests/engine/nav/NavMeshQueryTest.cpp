@@ -62,6 +62,33 @@ TEST_F(NavMeshQueryTest, APathToAPointOffTheMeshIsPartialOrInvalid) {
   EXPECT_LT(path.corners.back().x, 6.f);
 }
 
+// A corridor of baffles, alternately from either side, so the way through turns at every one:
+// more corners than a straight path holds. Cut short, the path does not reach its end and says so.
+TEST_F(NavMeshQueryTest, APathWithMoreCornersThanFitIsPartial) {
+  constexpr int kBaffles = 40;
+  constexpr float kSpacing = 1.2f, kWidth = 4.f;
+  GameObject* floor = GameObject::Create("corridor");
+  floor->transform()->SetPosition({kBaffles * kSpacing * 0.5f, -0.1f, 0});
+  floor->AddComponent<BoxCollider>(Vector3(kBaffles * kSpacing + 2, 0.2f, kWidth));
+  floor->AddComponent<NavMeshSource>();
+  for (int i = 0; i < kBaffles; ++i) {
+    const float side = i % 2 ? 1.f : -1.f;
+    GameObject* b = GameObject::Create("baffle " + std::to_string(i));
+    b->transform()->SetPosition({kSpacing * (static_cast<float>(i) + 0.5f), 1, side * 0.6f});
+    b->AddComponent<BoxCollider>(Vector3(0.2f, 2, kWidth - 1.2f));
+  }
+  const Vector3 from{-0.5f, 0, 0}, to{kBaffles * kSpacing + 0.5f, 0, 0};
+  NavMeshPath path;
+  ASSERT_TRUE(NavMesh::CalculatePath(from, to, NavMesh::AllAreas, path));
+  EXPECT_EQ(path.status, NavMeshPathStatus::PathPartial);
+  EXPECT_GT(Vec3::Distance(path.corners.back(), to), 5.f);
+  // Halfway along, the same corridor fits and is complete.
+  const Vector3 half{kBaffles * kSpacing * 0.25f, 0, 0};
+  ASSERT_TRUE(NavMesh::CalculatePath(from, half, NavMesh::AllAreas, path));
+  EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+  EXPECT_NEAR(Vec3::Distance(path.corners.back(), half), 0.f, 0.2f);
+}
+
 TEST_F(NavMeshQueryTest, SamplePositionFindsTheNearestPointWithinReachOnTheAskedAreas) {
   BuildHouse(false);
   // A rug of area 3 on the ground floor.

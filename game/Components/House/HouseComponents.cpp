@@ -1,0 +1,16 @@
+#include "game/Components/House/HouseComponents.h"
+
+#include "engine/scene/ComponentCatalogue.h"
+#include "game/Components/House/Ambience.h"
+#include "game/Components/House/FloorPlan.h"
+#include "game/Components/House/Stairs.h"
+
+namespace hc {
+
+void RegisterHouseComponents(ComponentCatalogue& c) {
+  c.Register<FloorPlan>("FloorPlan");
+  c.Register<Stairs>("Stairs");
+  c.Register<Ambience>("Ambience");
+}
+
+}  // namespace hc
