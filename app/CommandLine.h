@@ -24,7 +24,9 @@ struct CommandLine {
   // Seconds of the game's own clock (frames of 1/60 s, not wall time) before the screenshot.
   double screenshotAt = 0.0;
   std::string inputScript;
-  std::string scene;  // a registered scene by name; empty: the first scene that exists
+  std::string scene;         // a registered scene by name; empty: the first scene that exists
+  std::string ads = "fill";  // how the stand-in ad networks fill: fill, none, flaky
+  std::string remoteConfig;  // the remote-configuration file; empty: the data directory's
 
   static std::string Usage();
   // Returns an error text for a bad command line, or nothing.

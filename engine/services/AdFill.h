@@ -19,9 +19,9 @@ enum class AdFillMode { Fill, None, Flaky };
 struct AdFillSettings {
   AdFillMode mode = AdFillMode::Fill;
   uint32_t seed = 20261223;
-  double latency = 0.5;            // seconds of real time before a fill answers
-  double flakyFailure = 0.35;      // chance that a flaky request fails
-  double flakyMaxLatency = 3.0;    // flaky latencies are spread over (0, this]
+  double latency = 0.5;          // seconds of real time before a fill answers
+  double flakyFailure = 0.35;    // chance that a flaky request fails
+  double flakyMaxLatency = 3.0;  // flaky latencies are spread over (0, this]
   // Seconds a full-screen placeholder stays before its close button shows (rewarded: the length of
   // the ad, to be watched to the end for the reward).
   float interstitialSeconds = 3.f;

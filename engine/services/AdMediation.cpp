@@ -98,15 +98,18 @@ void AdMediation::ShowInterstitial(const std::string& unit) {
 }
 void AdMediation::LoadRewardedAd(const std::string& unit) { Load(unit, Format::Rewarded); }
 bool AdMediation::IsRewardedAdReady(const std::string& unit) const { return IsReady(unit); }
-void AdMediation::ShowRewardedAd(const std::string& unit) { ShowFullScreen(unit, Format::Rewarded); }
+void AdMediation::ShowRewardedAd(const std::string& unit) {
+  ShowFullScreen(unit, Format::Rewarded);
+}
 
 void AdMediation::ShowFullScreen(const std::string& unit, Format format) {
   Unit& u = UnitFor(unit, format);
   const MediationAdInfo info = u.info;
   if (u.state != State::Ready || fullScreenUp_ || !AdFill::Get().Succeeds()) {
-    const MediationError error = u.state != State::Ready ? MediationError{-24, "the ad is not ready"}
-                                 : fullScreenUp_ ? MediationError{-23, "another ad is showing"}
-                                                 : MediationError{-4205, "the ad failed to display"};
+    const MediationError error =
+        u.state != State::Ready ? MediationError{-24, "the ad is not ready"}
+        : fullScreenUp_         ? MediationError{-23, "another ad is showing"}
+                                : MediationError{-4205, "the ad failed to display"};
     if (u.state == State::Ready && !fullScreenUp_) u.state = State::Idle;  // a spent ad
     ServiceScheduler::Get().After(0, [this, unit, format, error, info] {
       EventsFor(format).OnAdDisplayFailedEvent.Invoke(unit, error, info);
@@ -117,10 +120,10 @@ void AdMediation::ShowFullScreen(const std::string& unit, Format format) {
   fullScreenUp_ = true;
   const bool rewarded = format == Format::Rewarded;
   const AdFillSettings& s = AdFill::settings();
-  AdFullScreen* screen = AdFullScreen::Show(
-      rewarded ? AdFullScreen::Kind::Rewarded : AdFullScreen::Kind::Interstitial, kNetworkName,
-      rewarded ? s.rewardedSeconds : s.interstitialSeconds,
-      [this, unit, format](bool watched) { Closed(unit, format, watched); });
+  AdFullScreen* screen =
+      AdFullScreen::Show(rewarded ? AdFullScreen::Kind::Rewarded : AdFullScreen::Kind::Interstitial,
+                         kNetworkName, rewarded ? s.rewardedSeconds : s.interstitialSeconds,
+                         [this, unit, format](bool watched) { Closed(unit, format, watched); });
   screen->autoClose = s.autoClose;
   if (s.autoClose && rewarded && AdFill::Get().SkipsRewarded()) {
     ServiceScheduler::Get().After(s.rewardedSeconds * 0.5, [ref = Ref<AdFullScreen>(screen)] {
@@ -154,9 +157,10 @@ void AdMediation::CreateBanner(const std::string& unit, BannerPosition position)
   DestroyBanner(unit);
   Unit& u = UnitFor(unit, Format::Banner);
   // Mediation banners are 50 units high on phones; the stand-in draws it where it was asked.
-  AdBox* box = position == BannerPosition::BottomCenter
-                   ? AdBox::BottomStrip("Mediation banner", static_cast<int>(50 * Screen::dpi / 160))
-                   : AdBox::At("Mediation banner", 0, 0, Screen::width * 160.f / Screen::dpi, 50);
+  AdBox* box =
+      position == BannerPosition::BottomCenter
+          ? AdBox::BottomStrip("Mediation banner", static_cast<int>(50 * Screen::dpi / 160))
+          : AdBox::At("Mediation banner", 0, 0, Screen::width * 160.f / Screen::dpi, 50);
   box->Show(false);
   u.box = box;
   Load(unit, Format::Banner);
@@ -174,16 +178,17 @@ void AdMediation::LoadBanner(const std::string& unit) {
   Load(unit, Format::Banner);
 }
 
-void AdMediation::ShowBanner(const std::string& unit) {
+void AdMediation::ShowBanner(const std::string& unit) { ShowBox(unit, Banner); }
+
+void AdMediation::ShowBox(const std::string& unit, FormatEvents& events) {
   AdBox* box = BoxOf(unit);
   if (!box) return;
   box->Show(true);
-  if (IsReady(unit)) {
-    const MediationAdInfo info = units_[unit].info;
-    ServiceScheduler::Get().After(0, [this, unit, info] {
-      Banner.OnAdRevenuePaidEvent.Invoke(unit, info);
-    });
-  }
+  if (!IsReady(unit)) return;
+  // A showing banner is an impression.
+  const MediationAdInfo info = units_[unit].info;
+  ServiceScheduler::Get().After(
+      0, [&events, unit, info] { events.OnAdRevenuePaidEvent.Invoke(unit, info); });
 }
 
 void AdMediation::HideBanner(const std::string& unit) {
@@ -208,17 +213,7 @@ void AdMediation::CreateMRec(const std::string& unit, float x, float y) {
   Load(unit, Format::MRec);
 }
 
-void AdMediation::ShowMRec(const std::string& unit) {
-  AdBox* box = BoxOf(unit);
-  if (!box) return;
-  box->Show(true);
-  if (IsReady(unit)) {
-    const MediationAdInfo info = units_[unit].info;
-    ServiceScheduler::Get().After(0, [this, unit, info] {
-      MRec.OnAdRevenuePaidEvent.Invoke(unit, info);
-    });
-  }
-}
+void AdMediation::ShowMRec(const std::string& unit) { ShowBox(unit, MRec); }
 
 void AdMediation::HideMRec(const std::string& unit) { HideBanner(unit); }
 void AdMediation::DestroyMRec(const std::string& unit) { DestroyBanner(unit); }

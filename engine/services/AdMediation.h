@@ -108,6 +108,7 @@ class AdMediation : public EngineSystem {
   void Closed(const std::string& unit, Format format, bool watched);
   bool IsReady(const std::string& unit) const;
   AdBox* BoxOf(const std::string& unit) const;
+  void ShowBox(const std::string& unit, FormatEvents& events);
 
   std::map<std::string, Unit> units_;
   std::string sdkKey_;

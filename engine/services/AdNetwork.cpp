@@ -83,13 +83,13 @@ void AppOpenAd::Show() {
     return;
   }
   used_ = true;
-  AdFullScreen* screen = AdFullScreen::Show(
-      AdFullScreen::Kind::AppOpen, AdNetwork::kName, AdFill::settings().interstitialSeconds,
-      [self](bool) {
-        ServiceScheduler::Get().After(0, [self] {
-          if (auto ad = self.lock()) ad->OnAdFullScreenContentClosed.Invoke();
-        });
-      });
+  AdFullScreen* screen = AdFullScreen::Show(AdFullScreen::Kind::AppOpen, AdNetwork::kName,
+                                            AdFill::settings().interstitialSeconds, [self](bool) {
+                                              ServiceScheduler::Get().After(0, [self] {
+                                                if (auto ad = self.lock())
+                                                  ad->OnAdFullScreenContentClosed.Invoke();
+                                              });
+                                            });
   screen->autoClose = AdFill::settings().autoClose;
   const int64_t micros = ImpressionMicros();
   ServiceScheduler::Get().After(0, [self, micros] {
@@ -122,8 +122,7 @@ std::shared_ptr<BannerView> BannerView::Create(const std::string& unit, AdSize s
   return view;
 }
 
-std::shared_ptr<BannerView> BannerView::Create(const std::string& unit, AdSize size, int x,
-                                               int y) {
+std::shared_ptr<BannerView> BannerView::Create(const std::string& unit, AdSize size, int x, int y) {
   auto view = Create(unit, size, AdPosition::Custom);
   view->x_ = x;
   view->y_ = y;

@@ -145,7 +145,8 @@ class ConsentForm {
  public:
   // The desktop is outside every consent region: no form is ever required, so none is shown and
   // `dismissed` runs on a later frame (with an error only when a flaky fill says so).
-  static void LoadAndShowConsentFormIfRequired(std::function<void(std::optional<FormError>)> dismissed);
+  static void LoadAndShowConsentFormIfRequired(
+      std::function<void(std::optional<FormError>)> dismissed);
 };
 
 enum class AppState { Background, Foreground };

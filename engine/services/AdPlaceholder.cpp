@@ -24,9 +24,9 @@ Text* Label(RectTransform* parent, std::string text, int size, TextAnchor anchor
   return t;
 }
 
-Image* Fill(RectTransform* rt, Color color, bool blocksTouches) {
+Image* Fill(RectTransform* rt, Color color, bool blocksTouches, bool rounded = true) {
   Image* image = rt->gameObject()->AddComponent<Image>();
-  image->sprite = "rounded_rect";
+  if (rounded) image->sprite = "rounded_rect";
   image->color = color;
   image->raycastTarget = blocksTouches;
   return image;
@@ -52,10 +52,10 @@ Button* MakeButton(RectTransform* parent, const char* name, std::string text, Ve
   rt->SetAnchors(anchor, anchor);
   rt->SetPivot(anchor);
   rt->SetAnchoredPosition(offset);
-  rt->SetSizeDelta({150, 48});
+  rt->SetSizeDelta({260, 72});
   Fill(rt, color, true);
   Button* b = rt->gameObject()->AddComponent<Button>();
-  Text* t = Label(rt, std::move(text), 22, TextAnchor::MiddleCenter, {0, 0}, {1, 1});
+  Text* t = Label(rt, std::move(text), 30, TextAnchor::MiddleCenter, {0, 0}, {1, 1});
   t->SetFontStyle(FontStyle::Bold);
   t->color = {0.1f, 0.1f, 0.1f, 1};
   return b;
@@ -80,27 +80,35 @@ AdFullScreen* AdFullScreen::Show(Kind kind, std::string network, float seconds,
   panel->SetAnchors({0, 0}, {1, 1});
   panel->SetSizeDelta({0, 0});
   // The whole screen takes the touches, as a real full-screen ad does.
-  Fill(panel, {0.06f, 0.07f, 0.10f, 0.93f}, true);
-  Label(panel, "Advertisement", 44, TextAnchor::MiddleCenter, {0, 0.55f}, {1, 0.75f})
+  Fill(panel, {0.06f, 0.07f, 0.10f, 0.93f}, true, false);
+  Label(panel, "Advertisement", 64, TextAnchor::MiddleCenter, {0, 0.55f}, {1, 0.75f})
       ->SetFontStyle(FontStyle::Bold);
   Label(panel,
         std::string(KindName(kind)) + " ad from " + network +
-            " \xE2\x80\x94 desktop stand-in, no real ad is shown and nothing leaves this machine",
-        18, TextAnchor::MiddleCenter, {0.1f, 0.45f}, {0.9f, 0.55f});
+            "\nDesktop stand-in: no real ad is shown and nothing leaves this machine",
+        28, TextAnchor::MiddleCenter, {0.05f, 0.42f}, {0.95f, 0.56f});
+  RectTransform* badge = RectTransform::Create("Stand-in badge", panel);
+  badge->SetAnchors({0.5f, 1}, {0.5f, 1});
+  badge->SetPivot({0.5f, 1});
+  badge->SetAnchoredPosition({0, -20});
+  badge->SetSizeDelta({360, 56});
+  Fill(badge, {0.98f, 0.80f, 0.20f, 1}, false);
+  Label(badge, "DESKTOP STAND-IN AD", 28, TextAnchor::MiddleCenter, {0, 0}, {1, 1})->color = {
+      0.1f, 0.08f, 0.02f, 1};
   auto* ad = panel->gameObject()->AddComponent<AdFullScreen>();
   ad->kind = kind;
   ad->secondsLeft = seconds;
   ad->onClosed_ = std::move(onClosed);
-  ad->countdown_ = Label(panel, "", 26, TextAnchor::MiddleCenter, {0, 0.32f}, {1, 0.42f});
+  ad->countdown_ = Label(panel, "", 40, TextAnchor::MiddleCenter, {0, 0.28f}, {1, 0.40f});
   Button* close =
-      MakeButton(panel, "Close", "Close \xC3\x97", {1, 1}, {-16, -16}, {0.95f, 0.95f, 0.95f, 1});
+      MakeButton(panel, "Close", "Close \xC3\x97", {1, 1}, {-24, -24}, {0.95f, 0.95f, 0.95f, 1});
   close->onClick.Add([self = Ref<AdFullScreen>(ad)] {
     if (AdFullScreen* a = self.Get()) a->Close();
   });
   ad->closeButton_ = close->gameObject();
   if (kind == Kind::Rewarded) {
     Button* skip =
-        MakeButton(panel, "Skip", "Skip (no reward)", {0, 1}, {16, -16}, {0.7f, 0.7f, 0.7f, 1});
+        MakeButton(panel, "Skip", "Skip (no reward)", {0, 1}, {24, -24}, {0.7f, 0.7f, 0.7f, 1});
     skip->onClick.Add([self = Ref<AdFullScreen>(ad)] {
       if (AdFullScreen* a = self.Get()) a->Skip();
     });
@@ -154,7 +162,7 @@ AdBox* AdBox::BottomStrip(std::string label, int heightPx) {
   rt->SetPivot({0.5f, 0});
   rt->SetSizeDelta({0, heightPx / scale});
   Fill(rt, {0.93f, 0.90f, 0.70f, 0.96f}, true);
-  Label(rt, label + " \xE2\x80\x94 desktop stand-in", 16, TextAnchor::MiddleCenter, {0, 0}, {1, 1})
+  Label(rt, label + " \xE2\x80\x94 desktop stand-in", 24, TextAnchor::MiddleCenter, {0, 0}, {1, 1})
       ->color = {0.2f, 0.2f, 0.2f, 1};
   return rt->gameObject()->AddComponent<AdBox>();
 }
@@ -166,9 +174,10 @@ AdBox* AdBox::At(std::string label, float x, float y, float width, float height)
   rt->SetAnchoredPosition({x, -y});
   rt->SetSizeDelta({width, height});
   Fill(rt, {0.80f, 0.88f, 0.95f, 0.96f}, true);
-  Label(rt, label + "\n" + std::to_string(static_cast<int>(width)) + " \xC3\x97 " +
-                std::to_string(static_cast<int>(height)) + " dp\ndesktop stand-in",
-        16, TextAnchor::MiddleCenter, {0, 0}, {1, 1})
+  Label(rt,
+        label + "\n" + std::to_string(static_cast<int>(width)) + " \xC3\x97 " +
+            std::to_string(static_cast<int>(height)) + " dp\ndesktop stand-in",
+        24, TextAnchor::MiddleCenter, {0, 0}, {1, 1})
       ->color = {0.2f, 0.2f, 0.2f, 1};
   return rt->gameObject()->AddComponent<AdBox>();
 }

@@ -34,7 +34,8 @@ const char* Analytics::StatusName(DependencyStatus status) {
 void Analytics::SetAnalyticsCollectionEnabled(bool on) { enabled = on; }
 bool Analytics::collectionEnabled() { return enabled; }
 
-void Analytics::LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) {
+void Analytics::LogEvent(const std::string& name,
+                         const std::vector<AnalyticsParameter>& parameters) {
   if (!enabled) return;
   nlohmann::ordered_json params = nlohmann::ordered_json::object();
   for (const AnalyticsParameter& p : parameters)

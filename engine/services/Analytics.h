@@ -20,7 +20,12 @@ struct AnalyticsParameter {
   AnalyticsParameter(std::string n, int64_t v) : name(std::move(n)), value(v) {}
 };
 
-enum class DependencyStatus { Available, UnavailableDisabled, UnavailableMissing, UnavailableOther };
+enum class DependencyStatus {
+  Available,
+  UnavailableDisabled,
+  UnavailableMissing,
+  UnavailableOther
+};
 
 class Analytics {
  public:
@@ -33,7 +38,8 @@ class Analytics {
   static void SetAnalyticsCollectionEnabled(bool enabled);
   static bool collectionEnabled();
 
-  static void LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters = {});
+  static void LogEvent(const std::string& name,
+                       const std::vector<AnalyticsParameter>& parameters = {});
 };
 
 }  // namespace hc

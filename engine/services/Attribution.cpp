@@ -29,7 +29,8 @@ std::string Attribution::Masked(const std::string& secret) {
 bool Attribution::ValidAppToken(const std::string& token) {
   if (token.size() != 12) return false;
   for (char c : token)
-    if (!(std::islower(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c))))
+    if (!(std::islower(static_cast<unsigned char>(c)) ||
+          std::isdigit(static_cast<unsigned char>(c))))
       return false;
   return true;
 }
@@ -66,8 +67,8 @@ void Attribution::Start(AttributionConfig config) {
         config_.attributionChanged(info);
       }
     } else if (config_.sessionFailure) {
-      config_.sessionFailure({"Session failed (desktop stand-in)", now, std::nullopt,
-                              std::nullopt, true});
+      config_.sessionFailure(
+          {"Session failed (desktop stand-in)", now, std::nullopt, std::nullopt, true});
     }
   });
 }

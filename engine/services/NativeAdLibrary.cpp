@@ -34,8 +34,8 @@ using NativeAdPtr = std::shared_ptr<NativeAd>;
 
 AndroidResult Nothing() { return {}; }
 AndroidResult BadArgs(const char* method) {
-  return AndroidResult::Error(std::string("java.lang.IllegalArgumentException: wrong arguments to ") +
-                              method);
+  return AndroidResult::Error(
+      std::string("java.lang.IllegalArgumentException: wrong arguments to ") + method);
 }
 template <typename T>
 const T* ArgAt(const AndroidArgs& args, size_t i) {
@@ -79,10 +79,10 @@ void ShowFull(const NativeAdPtr& ad, const std::string& receiver) {
     return;
   }
   ad->loaded = false;
-  AdFullScreen* screen = AdFullScreen::Show(
-      AdFullScreen::Kind::Native, "the native-ad library" + ad->layout,
-      AdFill::settings().interstitialSeconds,
-      [ad](bool) { SendNativeMessage(ad->receiver, "onAdClosed"); });
+  AdFullScreen* screen =
+      AdFullScreen::Show(AdFullScreen::Kind::Native, "the native-ad library" + ad->layout,
+                         AdFill::settings().interstitialSeconds,
+                         [ad](bool) { SendNativeMessage(ad->receiver, "onAdClosed"); });
   screen->autoClose = AdFill::settings().autoClose;
   Paid(*ad);
 }

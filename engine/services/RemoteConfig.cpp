@@ -81,38 +81,39 @@ void RemoteConfig::FetchAsync(double cacheAgeSeconds, std::function<void(TaskOut
   if (!throttled) recentFetches_.push_back(now);
   const AdFill::Answer answer = AdFill::Get().Load();
   const bool reachable = AdFill::settings().mode != AdFillMode::Flaky || answer.ok;
-  ServiceScheduler::Get().After(answer.latency, [this, throttled, reachable,
-                                                 done = std::move(done)] {
-    std::optional<std::map<std::string, Json>> values;
-    if (!throttled && reachable) {
-      // The server's copy: a missing or malformed file is a failed fetch, never a crash.
-      const std::filesystem::path file = ServerFile();
-      std::error_code ec;
-      if (std::filesystem::exists(file, ec)) {
-        DataReader::AllowFolder(file.parent_path());
-        DataReader reader = DataReader::ForFile(file);
-        if (std::optional<Json> doc = reader.ReadDocument(file)) {
-          values.emplace();
-          for (auto it = doc->begin(); it != doc->end(); ++it) (*values)[it.key()] = it.value();
-        } else {
-          Log::Error("Remote config: ", file.string(), " could not be read; the fetch failed");
+  ServiceScheduler::Get().After(
+      answer.latency, [this, throttled, reachable, done = std::move(done)] {
+        std::optional<std::map<std::string, Json>> values;
+        if (!throttled && reachable) {
+          // The server's copy: a missing or malformed file is a failed fetch, never a crash.
+          const std::filesystem::path file = ServerFile();
+          std::error_code ec;
+          if (std::filesystem::exists(file, ec)) {
+            DataReader::AllowFolder(file.parent_path());
+            DataReader reader = DataReader::ForFile(file);
+            if (std::optional<Json> doc = reader.ReadDocument(file)) {
+              values.emplace();
+              for (auto it = doc->begin(); it != doc->end(); ++it) (*values)[it.key()] = it.value();
+            } else {
+              Log::Error("Remote config: ", file.string(), " could not be read; the fetch failed");
+            }
+          } else {
+            Log::Warning("Remote config: no server file at ", file.string(), "; the fetch failed");
+          }
         }
-      } else {
-        Log::Warning("Remote config: no server file at ", file.string(), "; the fetch failed");
-      }
-    }
-    Fetched(std::move(values), throttled);
-    if (done) done(info_.lastFetchStatus == LastFetchStatus::Success ? TaskOutcome::Completed
-                                                                    : TaskOutcome::Faulted);
-  });
+        Fetched(std::move(values), throttled);
+        if (done)
+          done(info_.lastFetchStatus == LastFetchStatus::Success ? TaskOutcome::Completed
+                                                                 : TaskOutcome::Faulted);
+      });
 }
 
 void RemoteConfig::Fetched(std::optional<std::map<std::string, Json>> values, bool throttled) {
   if (throttled) {
     info_.lastFetchStatus = LastFetchStatus::Failure;
     info_.lastFetchFailureReason = FetchFailureReason::Throttled;
-    info_.throttledEndTime = recentFetches_.empty() ? Time::unscaledTime
-                                                     : recentFetches_.front() + kThrottleWindow;
+    info_.throttledEndTime =
+        recentFetches_.empty() ? Time::unscaledTime : recentFetches_.front() + kThrottleWindow;
     return;
   }
   if (!values) {

@@ -30,17 +30,18 @@ AdSettings AdSettings::Load(const std::string& path) {
   };
   for (const auto& [key, out] : fields)
     if (auto v = reader.String(*doc, "", key, true)) *out = *v;
-  reader.CheckKeys(*doc, "",
-                   {"_comment", "sdkKey", "bannerAdUnitId", "interstitialAdUnitId",
-                    "rewardedAdsAdUnitId", "mrecAdUnitId", "appOpenAdUnitId",
-                    "networkBannerAdUnitId", "mrecBannerAdUnitId", "appToken", "nativeKeys",
-                    "nativeFullClass", "nativeBannerClass", "nativeCollapseClass"});
+  reader.CheckKeys(
+      *doc, "",
+      {"_comment", "sdkKey", "bannerAdUnitId", "interstitialAdUnitId", "rewardedAdsAdUnitId",
+       "mrecAdUnitId", "appOpenAdUnitId", "networkBannerAdUnitId", "mrecBannerAdUnitId", "appToken",
+       "nativeKeys", "nativeFullClass", "nativeBannerClass", "nativeCollapseClass"});
   reader.Finish("the services whose settings are missing stay off");
   return s;
 }
 
 const AdSettings& AdSettings::Get() {
-  static const AdSettings settings = Load((AssetDirectory::Get() / "ads" / "settings.json").string());
+  static const AdSettings settings =
+      Load((AssetDirectory::Get() / "ads" / "settings.json").string());
   return settings;
 }
 

@@ -62,17 +62,21 @@ void AttributionManager::AttributionChangedCallback(const AttributionInfo& a) {
 }
 
 void AttributionManager::EventSuccessCallback(const EventSuccess& e) {
-  Report("Event tracked successfully!",
-         {{"Message: ", &e.message}, {"Timestamp: ", &e.timestamp}, {"Adid: ", &e.adid},
-          {"EventToken: ", &e.eventToken}, {"CallbackId: ", &e.callbackId},
-          {"JsonResponse: ", &e.jsonResponse}});
+  Report("Event tracked successfully!", {{"Message: ", &e.message},
+                                         {"Timestamp: ", &e.timestamp},
+                                         {"Adid: ", &e.adid},
+                                         {"EventToken: ", &e.eventToken},
+                                         {"CallbackId: ", &e.callbackId},
+                                         {"JsonResponse: ", &e.jsonResponse}});
 }
 
 void AttributionManager::EventFailureCallback(const EventFailure& e) {
-  Report("Event tracking failed!",
-         {{"Message: ", &e.message}, {"Timestamp: ", &e.timestamp}, {"Adid: ", &e.adid},
-          {"EventToken: ", &e.eventToken}, {"CallbackId: ", &e.callbackId},
-          {"JsonResponse: ", &e.jsonResponse}});
+  Report("Event tracking failed!", {{"Message: ", &e.message},
+                                    {"Timestamp: ", &e.timestamp},
+                                    {"Adid: ", &e.adid},
+                                    {"EventToken: ", &e.eventToken},
+                                    {"CallbackId: ", &e.callbackId},
+                                    {"JsonResponse: ", &e.jsonResponse}});
   Log::Info("WillRetry: ", e.willRetry ? "True" : "False");
 }
 

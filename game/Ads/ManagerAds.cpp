@@ -70,7 +70,8 @@ void ManagerAds::Start() {
 }
 
 void ManagerAds::OnDestroy() {
-  if (Engine::Exists()) AppStateEventNotifier::AppStateChanged().Remove(this, &ManagerAds::OnAppStateChanged);
+  if (Engine::Exists())
+    AppStateEventNotifier::AppStateChanged().Remove(this, &ManagerAds::OnAppStateChanged);
   if (isInstance()) ins = nullptr;
 }
 
@@ -181,7 +182,9 @@ void ManagerAds::InitializeMRecAds() {
   e.OnAdLoadFailedEvent.Add(this, &ManagerAds::OnMRecLoadFailed);
 }
 
-void ManagerAds::OnMRecLoaded(const std::string&, const MediationAdInfo&) { BannerMRECLoaded = true; }
+void ManagerAds::OnMRecLoaded(const std::string&, const MediationAdInfo&) {
+  BannerMRECLoaded = true;
+}
 
 void ManagerAds::OnMRecLoadFailed(const std::string&, const MediationError&) {
   ++countLoadMrecAd;
@@ -256,10 +259,15 @@ void ManagerAds::OnInterstitialLoaded(const std::string&, const MediationAdInfo&
   IsInterReady = true;
 }
 
+void ManagerAds::RetryLoad(int& attempts, void (ManagerAds::*load)()) {
+  ++attempts;
+  // 2, 4, 8, 16, 32, then 64 s of game time for every later failure in a row.
+  const float delay = std::pow(2.f, static_cast<float>(std::min(6, attempts)));
+  StartCoroutine(IEDelayed(delay, [this, load] { (this->*load)(); }));
+}
+
 void ManagerAds::OnInterstitialLoadFailed(const std::string&, const MediationError&) {
-  ++retryAttemptInterstitialAd;
-  const float delay = std::pow(2.f, static_cast<float>(std::min(6, retryAttemptInterstitialAd)));
-  StartCoroutine(IEDelayed(delay, [this] { LoadInterstitial(); }));
+  RetryLoad(retryAttemptInterstitialAd, &ManagerAds::LoadInterstitial);
 }
 
 void ManagerAds::OnInterstitialHidden(const std::string&, const MediationAdInfo&) {
@@ -287,9 +295,7 @@ void ManagerAds::OnRewardedLoaded(const std::string&, const MediationAdInfo&) {
 }
 
 void ManagerAds::OnRewardedLoadFailed(const std::string&, const MediationError&) {
-  ++retryAttemptRewardedAds;
-  const float delay = std::pow(2.f, static_cast<float>(std::min(6, retryAttemptRewardedAds)));
-  StartCoroutine(IEDelayed(delay, [this] { LoadRewardedAd(); }));
+  RetryLoad(retryAttemptRewardedAds, &ManagerAds::LoadRewardedAd);
 }
 
 void ManagerAds::OnRewardedReward(const std::string&, const MediationReward&,
@@ -491,9 +497,8 @@ void ManagerAds::CreateBannerView() {
     DestroyBannerView();
   }
   const int widthDp = static_cast<int>(Screen::width / (Screen::dpi / 160.f));
-  bannerView = BannerView::Create(_bannerAdUnitId,
-                                  AdSize::CurrentOrientationAnchoredAdaptive(widthDp),
-                                  AdPosition::Bottom);
+  bannerView = BannerView::Create(
+      _bannerAdUnitId, AdSize::CurrentOrientationAnchoredAdaptive(widthDp), AdPosition::Bottom);
   ListenToAdEvents();
 }
 
@@ -520,11 +525,14 @@ void ManagerAds::ListenToAdEvents() {
     if (m.countLoadBannerAds <= 10) m.LoadBannerAd();
     m.bannerAdLoaded = false;
   }));
-  view.OnAdPaid.Add(Guarded(this, [](ManagerAds& m, const AdValue& value) { m.SendNetworkRevenue(&value); }));
+  view.OnAdPaid.Add(
+      Guarded(this, [](ManagerAds& m, const AdValue& value) { m.SendNetworkRevenue(&value); }));
   view.OnAdImpressionRecorded.Add([] { Log::Info("Banner view recorded an impression."); });
   view.OnAdClicked.Add([] { Log::Info("Banner view was clicked."); });
-  view.OnAdFullScreenContentOpened.Add([] { Log::Info("Banner view full screen content opened."); });
-  view.OnAdFullScreenContentClosed.Add([] { Log::Info("Banner view full screen content closed."); });
+  view.OnAdFullScreenContentOpened.Add(
+      [] { Log::Info("Banner view full screen content opened."); });
+  view.OnAdFullScreenContentClosed.Add(
+      [] { Log::Info("Banner view full screen content closed."); });
 }
 
 // ---------------------------------------------------------------- app-open placement
@@ -559,7 +567,8 @@ void ManagerAds::LoadAppOpenAd() {
         }
         Log::Info("App open ad loaded with response : ", ad->GetResponseInfo());
         m.appOpenAd = ad;
-        ad->OnAdPaid.Add(Guarded(&m, [](ManagerAds& mm, const AdValue& v) { mm.SendNetworkRevenue(&v); }));
+        ad->OnAdPaid.Add(
+            Guarded(&m, [](ManagerAds& mm, const AdValue& v) { mm.SendNetworkRevenue(&v); }));
         ad->OnAdImpressionRecorded.Add([] { Log::Info("App open ad recorded an impression."); });
         ad->OnAdClicked.Add([] { Log::Info("App open ad was clicked."); });
         ad->OnAdFullScreenContentOpened.Add(

@@ -155,6 +155,7 @@ class ManagerAds : public MonoBehaviour {
   bool isInstance() const { return ins.Get() == this; }
   Routine IEShowInter();
   Routine IEDelayed(float seconds, std::function<void()> action);
+  void RetryLoad(int& attempts, void (ManagerAds::*load)());
   void SetCanvasChe(bool active);
   void FinishInterstitial(std::function<void()> callback);
   bool NativeFullReady();

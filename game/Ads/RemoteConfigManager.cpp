@@ -95,7 +95,8 @@ int RemoteConfigManager::GetShowOpenAds() {
 bool RemoteConfigManager::ReadBool(const char* key) {
   const ConfigValue v = RemoteConfig::Get().GetValue(key);
   if (v.present() && !v.IsBoolean())
-    Log::Warning("Remote config: \"", key, "\" is ", v.Describe(), ", not true or false; false is used");
+    Log::Warning("Remote config: \"", key, "\" is ", v.Describe(),
+                 ", not true or false; false is used");
   return v.BooleanValue();
 }
 
@@ -106,7 +107,9 @@ std::string RemoteConfigManager::ReadString(const char* key) {
   return v.StringValue();
 }
 
-bool RemoteConfigManager::GetShowCollapsible() { return ReadBool(AdsConst::KEY_ACTIVE_COLLAPSE_BANNER); }
+bool RemoteConfigManager::GetShowCollapsible() {
+  return ReadBool(AdsConst::KEY_ACTIVE_COLLAPSE_BANNER);
+}
 bool RemoteConfigManager::GetShowNativeInter() { return ReadBool(AdsConst::KEY_ACTIVE_NATIVE); }
 bool RemoteConfigManager::GetShowBanner() { return ReadBool(AdsConst::KEY_SHOW_BANNER); }
 

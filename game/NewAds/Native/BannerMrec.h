@@ -13,7 +13,7 @@ namespace hc {
 class BannerMrec : public MonoBehaviour {
  public:
   std::shared_ptr<BannerView> _bannerView;
-  std::string _adUnitId;  // defaults to the build setting
+  std::string _adUnitId;             // defaults to the build setting
   int xPosition = 0, yPosition = 0;  // density-independent units
 
   BannerMrec();

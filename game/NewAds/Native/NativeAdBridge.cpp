@@ -11,22 +11,31 @@
 namespace hc {
 
 bool NativeAdBridge::ReceiveNativeMessage(std::string_view method, const std::string& argument) {
-  if (method == "onAdLoading") onAdLoading();
-  else if (method == "onLoadSuccess") onLoadSuccess();
-  else if (method == "onLoadFail") onLoadFail();
-  else if (method == "onAdShowFailed") onAdShowFailed();
-  else if (method == "onAdClosed") onAdClosed();
-  else if (method == "onMinimize") onMinimize();
-  else if (method == "OnAdPaidEvent") OnAdPaidEvent(argument);
-  else return false;
+  if (method == "onAdLoading")
+    onAdLoading();
+  else if (method == "onLoadSuccess")
+    onLoadSuccess();
+  else if (method == "onLoadFail")
+    onLoadFail();
+  else if (method == "onAdShowFailed")
+    onAdShowFailed();
+  else if (method == "onAdClosed")
+    onAdClosed();
+  else if (method == "onMinimize")
+    onMinimize();
+  else if (method == "OnAdPaidEvent")
+    OnAdPaidEvent(argument);
+  else
+    return false;
   return true;
 }
 
 void NativeAdBridge::StartBridge(bool logSteps) {
   if (logSteps) Log::Info("Here1");
   auto cls = AndroidBridge::FindClass(libraryClass);
-  AndroidResult made = cls ? cls->NewObject()
-                           : AndroidResult::Error("java.lang.ClassNotFoundException: " + libraryClass);
+  AndroidResult made =
+      cls ? cls->NewObject()
+          : AndroidResult::Error("java.lang.ClassNotFoundException: " + libraryClass);
   if (!made.ok()) {
     // The bridge stays inert: every call does nothing, every query answers false.
     Log::Warning(gameObject()->name, ": no native-ad library object (", made.error, ")");
