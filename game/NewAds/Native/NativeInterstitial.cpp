@@ -21,6 +21,7 @@ void NativeInterstitial::LoadNativeAd() { CallWithName("loadNativeFull"); }
 bool NativeInterstitial::IsNativeFullLoaded() { return Query("isNativeFullLoaded"); }
 
 void NativeInterstitial::ShowNativeFull() {
+  if (!nativeAdUtils) return;
   CallWithName("showNativeFull");
   Time::timeScale = 0.f;
 }
