@@ -13,9 +13,18 @@ CommandLine Parsed(std::vector<std::string> args) {
 }
 
 TEST(CommandLineTest, ReadsEveryFlag) {
-  CommandLine c = Parsed({"--data-dir", "/tmp/x", "--lang", "vi", "--seed", "42", "--window",
-                          "800x600", "--fullscreen", "--screenshot", "a.png", "--at", "2.5",
-                          "--input-script", "s.txt", "--scene", "Sandbox", "--frames", "10"});
+  CommandLine c = Parsed({"--data-dir",   "/tmp/x",
+                          "--lang",       "vi",
+                          "--seed",       "42",
+                          "--window",     "800x600",
+                          "--fullscreen", "--screenshot",
+                          "a.png",        "--at",
+                          "2.5",          "--input-script",
+                          "s.txt",        "--scene",
+                          "Sandbox",      "--frames",
+                          "10",           "--ads",
+                          "flaky",        "--remote-config",
+                          "rc.json"});
   EXPECT_EQ(c.dataDir, "/tmp/x");
   EXPECT_EQ(c.language, "vi");
   EXPECT_EQ(c.seed, 42u);
@@ -28,6 +37,8 @@ TEST(CommandLineTest, ReadsEveryFlag) {
   EXPECT_EQ(c.inputScript, "s.txt");
   EXPECT_EQ(c.scene, "Sandbox");
   EXPECT_EQ(c.frames, 10);
+  EXPECT_EQ(c.ads, "flaky");
+  EXPECT_EQ(c.remoteConfig, "rc.json");
 
   CommandLine headless = Parsed({"--headless", "--frames", "0"});
   EXPECT_TRUE(headless.headless);
@@ -36,6 +47,7 @@ TEST(CommandLineTest, ReadsEveryFlag) {
   EXPECT_EQ(defaults.windowWidth, 1280);
   EXPECT_EQ(defaults.windowHeight, 720);
   EXPECT_FALSE(defaults.frames);
+  EXPECT_EQ(defaults.ads, "fill");
   // --help wins over whatever else is wrong with the line.
   EXPECT_TRUE(Parsed({"--headless", "--help"}).help);
 }
@@ -61,6 +73,8 @@ TEST(CommandLineTest, BadLinesSayWhatIsWrong) {
       {{"--headless", "--screenshot", "a.png"}, "needs the window"},
       {{"--headless"}, "--headless needs --frames"},
       {{"--lang"}, "--lang needs"},
+      {{"--ads", "always"}, "--ads needs fill, none or flaky, not 'always'"},
+      {{"--remote-config"}, "--remote-config needs a JSON file"},
   };
   for (const Case& c : cases) {
     CommandLine out;

@@ -29,7 +29,8 @@ TEST_F(AdServicesTest, LoadsAnswerOnALaterFrameAsTheModeSays) {
     bool loads;
     std::string unit;
   };
-  for (const Case& c : {Case{AdFillMode::Fill, true, "fill"}, Case{AdFillMode::None, false, "none"}}) {
+  for (const Case& c :
+       {Case{AdFillMode::Fill, true, "fill"}, Case{AdFillMode::None, false, "none"}}) {
     AdFill::settings().mode = c.mode;
     StartMediation();
     std::vector<std::string> seen;
@@ -192,7 +193,8 @@ TEST(ConfigValueTest, ReadsEachTypeAndGivesTheStaticDefaultOtherwise) {
 // ---------------------------------------------------------------- records on the machine
 
 TEST_F(AdsTest, AnalyticsAndAttributionWriteOneJsonLinePerRecord) {
-  Analytics::LogEvent("ad_impression", {{"ad_source", "net"}, {"value", 0.5}, {"count", int64_t{2}}});
+  Analytics::LogEvent("ad_impression",
+                      {{"ad_source", "net"}, {"value", 0.5}, {"count", int64_t{2}}});
   Analytics::SetAnalyticsCollectionEnabled(false);
   Analytics::LogEvent("dropped");
   Analytics::SetAnalyticsCollectionEnabled(true);

@@ -33,8 +33,8 @@ class ManagerAdsTest : public AdsTest {
       cover = GameObject::Create("CanvasChe", g->transform());
       cover->SetActive(false);
       ads->canvasChe = cover;
-      auto controller = AnimatorController::Load(
-          (AssetDirectory::Get() / "anim" / "ads_notice.json").string());
+      auto controller =
+          AnimatorController::Load((AssetDirectory::Get() / "anim" / "ads_notice.json").string());
       hud = GameObject::Create("HUD adsNotReady")->AddComponent<Animator>(controller);
       home = GameObject::Create("Home adsNotReady")->AddComponent<Animator>(controller);
       ads->hudAdsNotReady = hud;

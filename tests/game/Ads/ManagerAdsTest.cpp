@@ -77,7 +77,7 @@ TEST_F(ManagerAdsTest, AnInterstitialIsFollowedByANativeAdThenTheCallerGoesOn) {
 }
 
 class NoNativeFollowTest : public ManagerAdsTest,
-                          public ::testing::WithParamInterface<std::pair<SystemLanguage, bool>> {};
+                           public ::testing::WithParamInterface<std::pair<SystemLanguage, bool>> {};
 
 TEST_P(NoNativeFollowTest, TheCallerGoesOnWhenTheInterstitialCloses) {
   DeviceLanguage::SetOverride(GetParam().first);
@@ -201,8 +201,8 @@ TEST_F(ManagerAdsTest, FailedLoadsAreRetriedAfterTwoToSixtyFourSecondsOfGameTime
 
 TEST(ConsentTest, AStringWithTheProviderOrLongerThanThreeCharactersIsConsent) {
   const std::pair<const char*, bool> cases[] = {
-      {"", false},     {"1~", false},   {"abc", false},     {"287", false},
-      {"2878", true},  {"abcd", true},  {"1~2878.9", true}, {"2~1.35.41", true},
+      {"", false},    {"1~", false},  {"abc", false},     {"287", false},
+      {"2878", true}, {"abcd", true}, {"1~2878.9", true}, {"2~1.35.41", true},
   };
   for (const auto& [text, consent] : cases)
     EXPECT_EQ(ManagerAds::ConsentFromString(text), consent) << '"' << text << '"';
@@ -237,8 +237,9 @@ TEST_F(ManagerAdsTest, RevenueIsReportedInSinglePrecisionAndNeverBelowZero) {
   ads->SendNetworkRevenue(&value);
   auto lines = Events(AdsConst::AD_IMPRESSION);
   ASSERT_EQ(lines.size(), before + 1);
-  EXPECT_EQ(lines.back()["params"].dump(),
-            R"({"ad_source":"desktopadnetwork","ad_format":"app_open","currency":"USD","value":0.009999999776482582})");
+  EXPECT_EQ(
+      lines.back()["params"].dump(),
+      R"({"ad_source":"desktopadnetwork","ad_format":"app_open","currency":"USD","value":0.009999999776482582})");
   EXPECT_EQ(Lines(Attribution::kFileName).back()["revenue"], 0.009999999776482582);
 
   MediationAdInfo refund;
@@ -254,8 +255,9 @@ TEST_F(ManagerAdsTest, RevenueIsReportedInSinglePrecisionAndNeverBelowZero) {
   paid.networkName = "Net";
   paid.revenue = 0.002;
   ads->OnMediationRevenuePaidEvent("u", paid);
-  EXPECT_EQ(Events(AdsConst::AD_IMPRESSION).back()["params"].dump(),
-            R"({"ad_platform":"desktop-mediation","ad_source":"Net","ad_unit_name":"u","ad_format":"INTER","currency":"USD","value":0.002})");
+  EXPECT_EQ(
+      Events(AdsConst::AD_IMPRESSION).back()["params"].dump(),
+      R"({"ad_platform":"desktop-mediation","ad_source":"Net","ad_unit_name":"u","ad_format":"INTER","currency":"USD","value":0.002})");
 }
 
 TEST_F(ManagerAdsTest, ACollapsibleBannerSwitchedOnIsRecreatedAndHidden) {
@@ -314,17 +316,17 @@ TEST_P(PlacementTest, TheChosenAdRunsTheContinuationsExactlyOnce) {
 using Kind = AdFullScreen::Kind;
 INSTANTIATE_TEST_SUITE_P(
     Modes, PlacementTest,
-    ::testing::Values(
-        PlacementCase{"appOpen", 0, true, true, true, false, Kind::AppOpen},
-        PlacementCase{"interstitial", 1, true, true, true, false, Kind::Interstitial},
-        PlacementCase{"twoNatives", 2, true, true, true, false, Kind::Native},
-        PlacementCase{"nativeWins", 3, true, true, true, false, Kind::Native},
-        PlacementCase{"thenInterstitial", 3, false, true, true, false, Kind::Interstitial},
-        PlacementCase{"thenAppOpen", 3, false, false, true, false, Kind::AppOpen},
-        PlacementCase{"nothingForMode2", 2, false, true, true, false, std::nullopt},
-        PlacementCase{"badModeIsAppOpen", 7, true, true, true, false, Kind::AppOpen},
-        PlacementCase{"bannersOff", 0, true, true, false, false, std::nullopt},
-        PlacementCase{"vietnameseAppOpen", 2, true, true, true, true, Kind::AppOpen}),
+    ::testing::Values(PlacementCase{"appOpen", 0, true, true, true, false, Kind::AppOpen},
+                      PlacementCase{"interstitial", 1, true, true, true, false, Kind::Interstitial},
+                      PlacementCase{"twoNatives", 2, true, true, true, false, Kind::Native},
+                      PlacementCase{"nativeWins", 3, true, true, true, false, Kind::Native},
+                      PlacementCase{"thenInterstitial", 3, false, true, true, false,
+                                    Kind::Interstitial},
+                      PlacementCase{"thenAppOpen", 3, false, false, true, false, Kind::AppOpen},
+                      PlacementCase{"nothingForMode2", 2, false, true, true, false, std::nullopt},
+                      PlacementCase{"badModeIsAppOpen", 7, true, true, true, false, Kind::AppOpen},
+                      PlacementCase{"bannersOff", 0, true, true, false, false, std::nullopt},
+                      PlacementCase{"vietnameseAppOpen", 2, true, true, true, true, Kind::AppOpen}),
     [](const ::testing::TestParamInfo<PlacementCase>& info) { return info.param.what; });
 
 }  // namespace
