@@ -23,25 +23,9 @@
 #include "engine/services/NativeAdLibrary.h"
 #include "engine/services/RemoteConfig.h"
 #include "engine/ui/UiSystem.h"
-#include "scenes/AdsSandboxScene.h"
-#include "scenes/SandboxScene.h"
+#include "scenes/SceneList.h"
 
 namespace hc {
-namespace {
-
-// The scenes the executable knows, by build index. The first one registered starts unless
-// --scene names another.
-struct SceneEntry {
-  const char* name;
-  void (*registerScene)();
-};
-const SceneEntry kScenes[] = {
-    {scenes::kSandboxSceneName, &scenes::RegisterSandboxScene},
-    {scenes::kAdsSandboxSceneName, &scenes::RegisterAdsSandboxScene},
-};
-
-}  // namespace
-
 Shell::Shell(CommandLine options)
     : options_(std::move(options)), started_(std::chrono::steady_clock::now()) {}
 
@@ -65,12 +49,11 @@ int Shell::Boot() {
       return kExitUsage;
     }
   }
-  sceneName_ = options_.scene.empty() ? kScenes[0].name : options_.scene;
-  bool known = false;
-  for (const SceneEntry& s : kScenes) known = known || sceneName_ == s.name;
-  if (!known) {
+  sceneName_ = options_.scene.empty() ? scenes::StartScene().name : options_.scene;
+  if (!scenes::FindScene(sceneName_)) {
     std::string names;
-    for (const SceneEntry& s : kScenes) names += std::string(names.empty() ? "" : ", ") + s.name;
+    for (const auto& s : scenes::SceneList())
+      names += std::string(names.empty() ? "" : ", ") + s.name;
     std::fprintf(stderr, "housecat: --scene: there is no scene '%s' (scenes: %s)\n",
                  sceneName_.c_str(), names.c_str());
     return kExitUsage;
@@ -121,7 +104,7 @@ int Shell::Boot() {
       return kExitUsage;
     }
   }
-  for (const SceneEntry& s : kScenes) s.registerScene();
+  scenes::RegisterScenes();
   return kExitOk;
 }
 

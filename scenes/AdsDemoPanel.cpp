@@ -78,7 +78,8 @@ void AdsDemoPanel::NextAction() {
       if (ads) ads->AutoShowInter(actions % 16 == 6);
       break;
     case 7:
-      if (ads) ads->Show2Native([self = Ref<AdsDemoPanel>(this)] {
+      if (ads)
+        ads->Show2Native([self = Ref<AdsDemoPanel>(this)] {
           if (AdsDemoPanel* p = self.Get()) ++p->openPlacementsDone;
         });
       break;

@@ -18,7 +18,7 @@ namespace hc::scenes {
 class AdsDemoPanel final : public MonoBehaviour {
  public:
   Ref<Text> status;
-  Ref<GameObject> notice;          // shown while the notice animator is in its "Show" state
+  Ref<GameObject> notice;  // shown while the notice animator is in its "Show" state
   Ref<Animator> noticeAnimator;
   bool autoplay = false;
   float autoplayInterval = 2.5f;  // seconds of real time between actions

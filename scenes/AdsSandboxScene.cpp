@@ -56,8 +56,10 @@ void BuildPanel(Transform* root) {
 
   RectTransform* column = Pinned("Buttons", canvasRect, {1, 1}, {-24, -130}, {300, 420});
   const std::pair<const char*, void (AdsDemoPanel::*)()> buttons[] = {
-      {"Interstitial", &AdsDemoPanel::ShowInterstitial}, {"Rewarded", &AdsDemoPanel::ShowRewarded},
-      {"App open", &AdsDemoPanel::ShowAppOpen},          {"Banner", &AdsDemoPanel::LoadBanner},
+      {"Interstitial", &AdsDemoPanel::ShowInterstitial},
+      {"Rewarded", &AdsDemoPanel::ShowRewarded},
+      {"App open", &AdsDemoPanel::ShowAppOpen},
+      {"Banner", &AdsDemoPanel::LoadBanner},
       {"MREC", &AdsDemoPanel::ToggleMRec},
   };
   float y = 0;
@@ -99,7 +101,8 @@ void BuildAds() {
   holder->AddComponent<RemoteConfigManager>();
   holder->AddComponent<AttributionManager>();
   Transform* t = holder->transform();
-  ads->nativeInter = GameObject::Create("NativeInterstitial", t)->AddComponent<NativeInterstitial>();
+  ads->nativeInter =
+      GameObject::Create("NativeInterstitial", t)->AddComponent<NativeInterstitial>();
   ads->nativeBanner = GameObject::Create("NativeBanner", t)->AddComponent<NativeBanner>();
   ads->nativeCollap = GameObject::Create("NativeCollap", t)->AddComponent<NativeCollap>();
   GameObject::Create("BannerMrec", t)->AddComponent<BannerMrec>();

@@ -6,6 +6,7 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Fields.h"
 
 namespace hc {
 namespace {
@@ -308,6 +309,16 @@ void Animator::Advance(float seconds) {
   const float to = time_;
   if (!FireEvents(from, to, false)) return;
   TryTransitions(from, to);
+}
+
+void Animator::Describe(Fields<Animator>& f) {
+  f.Set("controller", &Animator::SetController)
+      .Add("updateMode", &Animator::updateMode)
+      .Add("speed", &Animator::speed)
+      .Add("keepStateOnDisable", &Animator::keepStateOnDisable)
+      .Method("SetTrigger", &Animator::SetTrigger)
+      .Method("ResetTrigger", &Animator::ResetTrigger)
+      .Method("Rebind", &Animator::Rebind);
 }
 
 }  // namespace hc

@@ -7,6 +7,7 @@
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Component.h"
+#include "engine/scene/FieldsFwd.h"
 
 namespace hc {
 
@@ -40,6 +41,8 @@ struct AnimatorTransitionInfo {
 // once. At most one transition per step.
 class Animator final : public Behaviour {
  public:
+  // The fields scene files set (see the definition).
+  static void Describe(Fields<Animator>& f);
   enum class UpdateMode { Normal, UnscaledTime };
 
   Animator() = default;
@@ -116,6 +119,14 @@ class Animator final : public Behaviour {
   float fadeElapsed_ = 0.f;
   bool wasDisabled_ = false;
   mutable std::vector<std::string> warned_;
+};
+
+template <>
+struct EnumNames<Animator::UpdateMode> {
+  static constexpr const char* name = "AnimatorUpdateMode";
+  static constexpr EnumEntry<Animator::UpdateMode> table[] = {
+      {Animator::UpdateMode::Normal, "Normal"},
+      {Animator::UpdateMode::UnscaledTime, "UnscaledTime"}};
 };
 
 }  // namespace hc

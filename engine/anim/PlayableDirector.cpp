@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/scene/Fields.h"
 
 namespace hc {
 namespace {
@@ -290,6 +291,20 @@ void PlayableDirector::Advance(float seconds) {
   Fire(from, end, inclusive);
   if (extrapolationMode == DirectorWrapMode::None && plays_ == play && state_ == PlayState::Playing)
     Stop();
+}
+
+void PlayableDirector::Describe(Fields<PlayableDirector>& f) {
+  f.Set("playableAsset", &PlayableDirector::SetAsset)
+      .Add("extrapolationMode", &PlayableDirector::extrapolationMode)
+      .Add("timeUpdateMode", &PlayableDirector::timeUpdateMode)
+      .Add("playOnAwake", &PlayableDirector::playOnAwake)
+      .Add("bindings", &PlayableDirector::explicit_)
+      .Add("signals", &PlayableDirector::signals_)
+      .Add("stopped", &PlayableDirector::stopped)
+      .Add("played", &PlayableDirector::played)
+      .Method("Play", &PlayableDirector::Play)
+      .Method("Pause", &PlayableDirector::Pause)
+      .Method("Stop", &PlayableDirector::Stop);
 }
 
 }  // namespace hc

@@ -9,6 +9,7 @@
 #include "engine/anim/TimelineAsset.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/scene/FieldsFwd.h"
 
 namespace hc {
 
@@ -38,6 +39,8 @@ enum class DirectorWrapMode {
 // first step). Setting the time or evaluating applies the continuous tracks only and fires nothing.
 class PlayableDirector final : public Behaviour {
  public:
+  // The fields scene files set (see the definition).
+  static void Describe(Fields<PlayableDirector>& f);
   enum class UpdateMode { GameTime, UnscaledGameTime };
 
   PlayableDirector() = default;
@@ -108,6 +111,21 @@ class PlayableDirector final : public Behaviour {
   std::vector<Ref<GameObject>> resolved_;
   bool bindingsResolved_ = false;
   std::vector<std::pair<std::string, Event<>>> signals_;
+};
+
+template <>
+struct EnumNames<DirectorWrapMode> {
+  static constexpr const char* name = "DirectorWrapMode";
+  static constexpr EnumEntry<DirectorWrapMode> table[] = {{DirectorWrapMode::None, "None"},
+                                                          {DirectorWrapMode::Hold, "Hold"},
+                                                          {DirectorWrapMode::Loop, "Loop"}};
+};
+template <>
+struct EnumNames<PlayableDirector::UpdateMode> {
+  static constexpr const char* name = "DirectorUpdateMode";
+  static constexpr EnumEntry<PlayableDirector::UpdateMode> table[] = {
+      {PlayableDirector::UpdateMode::GameTime, "GameTime"},
+      {PlayableDirector::UpdateMode::UnscaledGameTime, "UnscaledGameTime"}};
 };
 
 }  // namespace hc

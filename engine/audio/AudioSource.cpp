@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Fields.h"
 
 namespace hc {
 
@@ -89,6 +90,17 @@ void AudioSource::Stop() {
 void AudioSource::VoiceEnded(uint64_t voice) {
   if (voice == mainVoice_) mainVoice_ = 0;
   std::erase(oneShots_, voice);
+}
+
+void AudioSource::Describe(Fields<AudioSource>& f) {
+  f.Add("clip", &AudioSource::clip)
+      .Add("volume", &AudioSource::volume)
+      .Add("pitch", &AudioSource::pitch)
+      .Add("mute", &AudioSource::mute)
+      .Add("loop", &AudioSource::loop)
+      .Add("playOnAwake", &AudioSource::playOnAwake)
+      .Method("Play", &AudioSource::Play)
+      .Method("Stop", &AudioSource::Stop);
 }
 
 }  // namespace hc

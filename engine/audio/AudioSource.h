@@ -6,6 +6,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Component.h"
+#include "engine/scene/FieldsFwd.h"
 
 namespace hc {
 
@@ -15,6 +16,8 @@ namespace hc {
 // and does not resume by itself.
 class AudioSource : public Behaviour {
  public:
+  // The fields scene files set (see the definition).
+  static void Describe(Fields<AudioSource>& f);
   AudioSource();
   AudioSource(const AudioSource& other);  // the settings, not what is playing
   ~AudioSource() override;

@@ -5,6 +5,13 @@
 
 namespace hc {
 
+namespace {
+CloneRemapHook cloneRemapHook = nullptr;
+}  // namespace
+
+void SetCloneRemapHook(CloneRemapHook hook) { cloneRemapHook = hook; }
+CloneRemapHook GetCloneRemapHook() { return cloneRemapHook; }
+
 Component::Component(const Component& other) : Object(other) {}
 
 Component::~Component() = default;

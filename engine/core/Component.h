@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -14,15 +15,16 @@ class Transform;
 class Component;
 
 // Maps the objects of a cloned template to their copies, so a component can point its references
-// at the copy's own objects (see Component::RemapRefs).
+// at the copy's own objects (see Component::RemapRefs). Hashed by id: a look-up costs the same
+// however large the cloned tree is.
 class CloneMap {
  public:
-  void Add(const Object* original, Object* copy) { pairs_.push_back({original->id(), copy}); }
+  void Add(const Object* original, Object* copy) { pairs_[Key(original->id())] = copy; }
   Object* Find(ObjectId original) const {
-    for (const auto& p : pairs_)
-      if (p.first == original) return p.second;
-    return nullptr;
+    auto it = pairs_.find(Key(original));
+    return it == pairs_.end() ? nullptr : it->second;
   }
+  size_t size() const { return pairs_.size(); }
   // Points `ref` at the copy of its target when the target was part of the cloned tree.
   template <typename T>
   void Remap(Ref<T>& ref) const {
@@ -30,8 +32,16 @@ class CloneMap {
   }
 
  private:
-  std::vector<std::pair<ObjectId, Object*>> pairs_;
+  static uint64_t Key(ObjectId id) { return (uint64_t{id.index} << 32) | id.generation; }
+  std::unordered_map<uint64_t, Object*> pairs_;
 };
+
+// Called for every cloned component after its own RemapRefs: the field tables carry the
+// references and data-wired events they list from the original over to the copy, re-pointed at
+// the clone's objects. Set by the scene library; none by default.
+using CloneRemapHook = void (*)(const Component& original, Component& copy, const CloneMap& map);
+void SetCloneRemapHook(CloneRemapHook hook);
+CloneRemapHook GetCloneRemapHook();
 
 // Part of a game object. Engine services (transforms, bodies, colliders) and the game's behaviours
 // derive from it; the owning game object calls the lifecycle hooks.

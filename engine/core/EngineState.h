@@ -84,6 +84,8 @@ struct Engine::State {
   void DestroyComponentNow(Component* c);
   // Runs the deferred hooks of every loaded object once nothing defers them any more.
   void SyncAll();
+  // The same for one subtree (a clone just made): costs the subtree's size, not the scene's.
+  void SyncSubtree(GameObject* root);
   void LoadNow(int buildIndex);
   void MoveToDontDestroy(GameObject* root);
   void ForEachLoadedObject(bool includeInactive, const std::function<bool(GameObject&)>& fn);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -14,10 +15,58 @@ namespace hc {
 // added as (target, method) is removed by the same pair; a plain callable is removed by the token
 // Add returned. A listener whose target object has been destroyed is skipped and dropped.
 // Invoking works on a snapshot, so listeners may add or remove listeners while being called.
+//
+// Calls wired by data (a scene file's target, component and method) are persistent: they are
+// stored with a binder that can aim the same call at another object. A component cloned by
+// Instantiate keeps only those (ForClone); calls added in code captured whatever they captured
+// (often the original component) and stay with the original.
 template <typename... Args>
 class Event {
  public:
   using Token = uint64_t;
+  using Binder = std::function<std::function<void(Args...)>(Object& target)>;
+
+  // A data-wired call on `target`; `bind` makes the callable for a given target object.
+  Token AddPersistent(Object& target, Binder bind) {
+    Listener l;
+    l.fn = bind(target);
+    l.target = &target;
+    l.object = target.id();
+    l.binder = std::make_shared<const Binder>(std::move(bind));
+    l.token = ++lastToken_;
+    listeners_.push_back(std::move(l));
+    return lastToken_;
+  }
+  // Aims every persistent call whose target has a counterpart in `map` (map.Find(ObjectId) gives
+  // the counterpart or null) at that counterpart.
+  template <typename Map>
+  void RemapPersistent(const Map& map) {
+    for (auto& l : listeners_) {
+      if (!l.binder) continue;
+      if (Object* copy = map.Find(l.object)) {
+        l.fn = (*l.binder)(*copy);
+        l.target = copy;
+        l.object = copy->id();
+      }
+    }
+  }
+  // What a clone keeps: the persistent calls, aimed at the clone's objects where `map` has them.
+  template <typename Map>
+  void ForClone(const Map& map) {
+    std::erase_if(listeners_, [](const Listener& l) { return !l.binder; });
+    RemapPersistent(map);
+  }
+  size_t PersistentCount() const {
+    size_t n = 0;
+    for (const auto& l : listeners_) n += l.binder ? 1 : 0;
+    return n;
+  }
+  // The target of the i-th persistent call (null once it is gone).
+  Object* PersistentTarget(size_t i) const {
+    for (const auto& l : listeners_)
+      if (l.binder && i-- == 0) return ObjectTable::Resolve(l.object);
+    return nullptr;
+  }
 
   Token Add(std::function<void(Args...)> fn) {
     Listener l;
@@ -103,6 +152,7 @@ class Event {
     MethodKey method{};
     ObjectId object;
     Token token = 0;
+    std::shared_ptr<const Binder> binder;  // set for persistent calls
   };
 
   Listener* Find(Token t) {

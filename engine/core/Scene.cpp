@@ -16,6 +16,20 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
 
 namespace {
 Engine::State& St() { return Engine::Get().state(); }
+}  // namespace
+
+void Engine::State::SyncSubtree(GameObject* root) {
+  if (hookDeferDepth > 0) return;
+  std::vector<Ref<GameObject>> all;
+  root->ForEachInSubtree(true, [&](const GameObject& g) {
+    all.emplace_back(const_cast<GameObject*>(&g));
+    return true;
+  });
+  for (auto& r : all)
+    if (GameObject* g = r.Get()) g->SyncComponents();
+}
+
+namespace {
 
 int IndexOfName(std::string_view name) {
   for (auto& r : St().registry)
@@ -114,8 +128,11 @@ void DontDestroyOnLoad(GameObject* object) {
 }
 
 namespace {
+// (original, copy) for every component cloned.
+using ClonePairs = std::vector<std::pair<const Component*, Component*>>;
+
 GameObject* CloneTree(const GameObject& src, GameObject* parent, CloneMap& map,
-                      std::vector<Component*>& clones) {
+                      ClonePairs& clones) {
   GameObject* g = GameObject::Create(src.name, parent ? parent->transform() : nullptr);
   g->layer = src.layer;
   g->tag = src.tag;
@@ -133,7 +150,7 @@ GameObject* CloneTree(const GameObject& src, GameObject* parent, CloneMap& map,
     if (!copy) continue;
     Component* added = g->AttachClone(std::move(copy), *c);
     map.Add(c, added);
-    clones.push_back(added);
+    clones.emplace_back(c, added);
   }
   for (int i = 0; i < src.transform()->childCount(); ++i)
     CloneTree(*src.transform()->GetChild(i)->gameObject(), g, map, clones);
@@ -151,16 +168,20 @@ GameObject* CloneInto(const GameObject* original, Transform* parent,
     return nullptr;
   }
   CloneMap map;
-  std::vector<Component*> clones;
+  ClonePairs clones;
   GameObject* g;
   {
     DeferHooks defer;
     g = CloneTree(*original, parent ? parent->gameObject() : nullptr, map, clones);
     g->name = original->name + "(Clone)";
     place(*g->transform());
-    for (Component* c : clones) c->RemapRefs(map);
+    CloneRemapHook hook = GetCloneRemapHook();
+    for (auto [from, copy] : clones) {
+      copy->RemapRefs(map);
+      if (hook) hook(*from, *copy, map);
+    }
   }
-  St().SyncAll();
+  St().SyncSubtree(g);
   return g;
 }
 }  // namespace

@@ -88,7 +88,9 @@ void DontDestroyOnLoad(GameObject* object);
 
 // Clones an object tree. With a parent the clone keeps the original's local pose under it
 // (or its world pose when instantiateInWorldSpace); without one it gets the original's world pose.
-// References a component holds into the cloned tree are pointed at the copies (RemapRefs).
+// References and data-wired event calls a component holds into the cloned tree are pointed at
+// the copies (its field table, and RemapRefs for what a table does not list); event listeners
+// added in code stay with the original. The cost follows the size of the cloned tree.
 GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr,
                         bool instantiateInWorldSpace = false);
 GameObject* Instantiate(const GameObject* original, const Vector3& position,

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshSystem.h"
+#include "engine/scene/Fields.h"
 
 namespace hc {
 
@@ -83,6 +84,21 @@ void NavMeshAgent::ResetPath() {
   if (crowdIndex_ < 0 || !Engine::Exists()) return;
   NavMeshSystem& nav = NavMeshSystem::Get();
   if (nav.crowd_) nav.crowd_->resetMoveTarget(crowdIndex_);
+}
+
+void NavMeshAgent::Describe(Fields<NavMeshAgent>& f) {
+  f.Add("speed", &NavMeshAgent::speed)
+      .Add("acceleration", &NavMeshAgent::acceleration)
+      .Add("angularSpeed", &NavMeshAgent::angularSpeed)
+      .Add("stoppingDistance", &NavMeshAgent::stoppingDistance)
+      .Add("radius", &NavMeshAgent::radius)
+      .Add("height", &NavMeshAgent::height)
+      .Add("baseOffset", &NavMeshAgent::baseOffset)
+      .Add("areaMask", &NavMeshAgent::areaMask)
+      .Add("isStopped", &NavMeshAgent::isStopped)
+      .Add("updatePosition", &NavMeshAgent::updatePosition)
+      .Add("updateRotation", &NavMeshAgent::updateRotation)
+      .Method("ResetPath", &NavMeshAgent::ResetPath);
 }
 
 }  // namespace hc

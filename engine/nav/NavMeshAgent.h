@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/scene/FieldsFwd.h"
 
 namespace hc {
 
@@ -14,6 +15,8 @@ namespace hc {
 // every update, so they may be changed at any time.
 class NavMeshAgent final : public Behaviour {
  public:
+  // The fields scene files set (see the definition).
+  static void Describe(Fields<NavMeshAgent>& f);
   NavMeshAgent() = default;
   NavMeshAgent(const NavMeshAgent& other);
   ~NavMeshAgent() override;

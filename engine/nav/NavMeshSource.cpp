@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshSystem.h"
+#include "engine/scene/Fields.h"
 
 namespace hc {
 
@@ -22,6 +23,10 @@ void NavMeshSource::OnEnable() { NavMeshSystem::Get().MarkDirty(); }
 
 void NavMeshSource::OnDisable() {
   if (Engine::Exists()) NavMeshSystem::Get().MarkDirty();
+}
+
+void NavMeshSource::Describe(Fields<NavMeshSource>& f) {
+  f.Prop("area", &NavMeshSource::area, &NavMeshSource::SetArea);
 }
 
 }  // namespace hc

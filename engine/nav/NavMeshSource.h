@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/scene/FieldsFwd.h"
 
 namespace hc {
 
@@ -10,6 +11,8 @@ namespace hc {
 // source on or off, or loading a scene, rebuilds the mesh on its next use.
 class NavMeshSource final : public Behaviour {
  public:
+  // The fields scene files set (see the definition).
+  static void Describe(Fields<NavMeshSource>& f);
   NavMeshSource() = default;
   explicit NavMeshSource(int area) { SetArea(area); }
   NavMeshSource(const NavMeshSource& other) = default;

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsRuntime.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Fields.h"
 
 namespace hc {
 
@@ -302,6 +303,15 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
   grounded_ = grounded;
   flags_ = flags;
   return flags;
+}
+
+void CharacterController::Describe(Fields<CharacterController>& f) {
+  f.Inherit(&Collider::Describe)
+      .Prop("radius", &CharacterController::radius, &CharacterController::SetRadius)
+      .Prop("height", &CharacterController::height, &CharacterController::SetHeight)
+      .Add("stepOffset", &CharacterController::stepOffset)
+      .Add("slopeLimit", &CharacterController::slopeLimit)
+      .Add("skinWidth", &CharacterController::skinWidth);
 }
 
 }  // namespace hc

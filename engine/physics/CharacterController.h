@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/physics/Collider.h"
+#include "engine/scene/FieldsFwd.h"
 
 namespace hc {
 
@@ -21,6 +22,8 @@ inline bool HasFlag(CollisionFlags set, CollisionFlags flag) {
 // it in code (a teleport) is where the next Move starts from.
 class CharacterController final : public Collider {
  public:
+  // The fields scene files set (see the definition).
+  static void Describe(Fields<CharacterController>& f);
   CharacterController() = default;
   CharacterController(const CharacterController& other) = default;
 

@@ -8,6 +8,7 @@
 #include "engine/physics/PhysicsRuntime.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/TriangleMesh.h"
+#include "engine/scene/Fields.h"
 
 namespace hc {
 
@@ -270,5 +271,31 @@ bool TriangleMesh::Validate(std::string* error) const {
                   ") points past the " + std::to_string(vertices.size()) + " vertices");
   return true;
 }
+
+void Collider::Describe(Fields<Collider>& f) {
+  f.Prop("isTrigger", &Collider::isTrigger, &Collider::SetIsTrigger)
+      .Prop("center", &Collider::center, &Collider::SetCenter)
+      .Prop("friction", &Collider::friction, &Collider::SetFriction)
+      .Prop("bounciness", &Collider::bounciness, &Collider::SetBounciness);
+}
+
+void BoxCollider::Describe(Fields<BoxCollider>& f) {
+  f.Inherit(&Collider::Describe).Prop("size", &BoxCollider::size, &BoxCollider::SetSize);
+}
+
+void SphereCollider::Describe(Fields<SphereCollider>& f) {
+  f.Inherit(&Collider::Describe)
+      .Prop("radius", &SphereCollider::radius, &SphereCollider::SetRadius);
+}
+
+void CapsuleCollider::Describe(Fields<CapsuleCollider>& f) {
+  f.Inherit(&Collider::Describe)
+      .Prop("radius", &CapsuleCollider::radius, &CapsuleCollider::SetRadius)
+      .Prop("height", &CapsuleCollider::height, &CapsuleCollider::SetHeight)
+      .Prop("direction", &CapsuleCollider::direction, &CapsuleCollider::SetDirection);
+}
+
+// The triangles come from code (a floor plan, a composite model); files set the common fields.
+void MeshCollider::Describe(Fields<MeshCollider>& f) { f.Inherit(&Collider::Describe); }
 
 }  // namespace hc

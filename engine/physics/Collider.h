@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/scene/FieldsFwd.h"
 
 class btCollisionShape;
 
@@ -44,6 +45,8 @@ class RuntimeSlot {
 // object, is out of the world: nothing hits it and it hits nothing.
 class Collider : public Behaviour {
  public:
+  // The fields scene files set (see the definition).
+  static void Describe(Fields<Collider>& f);
   ~Collider() override;
 
   bool isTrigger() const { return isTrigger_; }
@@ -94,6 +97,8 @@ class Collider : public Behaviour {
 
 class BoxCollider final : public Collider {
  public:
+  // The fields scene files set (see the definition).
+  static void Describe(Fields<BoxCollider>& f);
   BoxCollider() = default;
   explicit BoxCollider(const Vector3& size) : size_(size) {}
   const Vector3& size() const { return size_; }
@@ -110,6 +115,8 @@ class BoxCollider final : public Collider {
 
 class SphereCollider final : public Collider {
  public:
+  // The fields scene files set (see the definition).
+  static void Describe(Fields<SphereCollider>& f);
   SphereCollider() = default;
   explicit SphereCollider(float radius) : radius_(radius) {}
   float radius() const { return radius_; }
@@ -127,6 +134,8 @@ class SphereCollider final : public Collider {
 // A capsule along one local axis (0 = X, 1 = Y, 2 = Z); `height` is end to end, caps included.
 class CapsuleCollider final : public Collider {
  public:
+  // The fields scene files set (see the definition).
+  static void Describe(Fields<CapsuleCollider>& f);
   CapsuleCollider() = default;
   CapsuleCollider(float radius, float height) : radius_(radius), height_(height) {}
   float radius() const { return radius_; }
@@ -151,6 +160,8 @@ class CapsuleCollider final : public Collider {
 // bounding box instead (Bullet cannot collide two moving concave shapes), with a warning.
 class MeshCollider final : public Collider {
  public:
+  // The fields scene files set (see the definition).
+  static void Describe(Fields<MeshCollider>& f);
   MeshCollider() = default;
   explicit MeshCollider(std::shared_ptr<const TriangleMesh> mesh) : mesh_(std::move(mesh)) {}
   const std::shared_ptr<const TriangleMesh>& mesh() const { return mesh_; }

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsRuntime.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Fields.h"
 
 namespace hc {
 
@@ -206,6 +207,17 @@ void Rigidbody::Sleep() {
   runtime_->body->setLinearVelocity(btVector3(0, 0, 0));
   runtime_->body->setAngularVelocity(btVector3(0, 0, 0));
   runtime_->body->setActivationState(ISLAND_SLEEPING);
+}
+
+void Rigidbody::Describe(Fields<Rigidbody>& f) {
+  f.Prop("mass", &Rigidbody::mass, &Rigidbody::SetMass)
+      .Prop("drag", &Rigidbody::drag, &Rigidbody::SetDrag)
+      .Prop("angularDrag", &Rigidbody::angularDrag, &Rigidbody::SetAngularDrag)
+      .Prop("useGravity", &Rigidbody::useGravity, &Rigidbody::SetUseGravity)
+      .Prop("isKinematic", &Rigidbody::isKinematic, &Rigidbody::SetIsKinematic)
+      .Prop("freezeRotation", &Rigidbody::freezeRotation, &Rigidbody::SetFreezeRotation)
+      .Prop("collisionDetectionMode", &Rigidbody::collisionDetectionMode,
+            &Rigidbody::SetCollisionDetectionMode);
 }
 
 }  // namespace hc

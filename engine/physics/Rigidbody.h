@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/physics/Collider.h"
+#include "engine/scene/FieldsFwd.h"
 
 namespace hc {
 
@@ -23,6 +24,8 @@ enum class CollisionDetectionMode { Discrete, Continuous, ContinuousDynamic };
 // Moving the transform in code teleports the body there.
 class Rigidbody final : public Component {
  public:
+  // The fields scene files set (see the definition).
+  static void Describe(Fields<Rigidbody>& f);
   Rigidbody() = default;
   Rigidbody(const Rigidbody& other);
   ~Rigidbody() override;
@@ -81,6 +84,15 @@ class Rigidbody final : public Component {
   bool freezeRotation_ = false;
   CollisionDetectionMode detection_ = CollisionDetectionMode::Discrete;
   detail::RuntimeSlot<detail::BodyRuntime> runtime_;
+};
+
+template <>
+struct EnumNames<CollisionDetectionMode> {
+  static constexpr const char* name = "CollisionDetectionMode";
+  static constexpr EnumEntry<CollisionDetectionMode> table[] = {
+      {CollisionDetectionMode::Discrete, "Discrete"},
+      {CollisionDetectionMode::Continuous, "Continuous"},
+      {CollisionDetectionMode::ContinuousDynamic, "ContinuousDynamic"}};
 };
 
 }  // namespace hc

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
+#include "engine/scene/Fields.h"
 
 namespace hc {
 namespace {
@@ -94,6 +95,13 @@ Matrix4x4 Camera::worldToCameraMatrix() const {
 Matrix4x4 Camera::projectionMatrix() const {
   return glm::perspective(Mathf::Clamp(fieldOfView, 1e-3f, 179.f) * Mathf::Deg2Rad, aspect(),
                           nearClipPlane, farClipPlane);
+}
+
+void Camera::Describe(Fields<Camera>& f) {
+  f.Add("fieldOfView", &Camera::fieldOfView)
+      .Add("nearClipPlane", &Camera::nearClipPlane)
+      .Add("farClipPlane", &Camera::farClipPlane)
+      .Mask("cullingMask", &Camera::cullingMask);
 }
 
 }  // namespace hc

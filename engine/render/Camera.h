@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/scene/FieldsFwd.h"
 
 namespace hc {
 
@@ -11,6 +12,8 @@ namespace hc {
 // the current Screen size with the origin at the bottom left.
 class Camera final : public Behaviour {
  public:
+  // The fields scene files set (see the definition).
+  static void Describe(Fields<Camera>& f);
   Camera() = default;
   Camera(const Camera& other) = default;
   ~Camera() override;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/scene/Fields.h"
 
 namespace hc {
 
@@ -15,6 +16,15 @@ void Light::OnEnable() { RenderWorld::Get().lights().Add(this); }
 
 void Light::OnDisable() {
   if (RenderWorld* world = RenderWorld::Find()) world->lights().Remove(this);
+}
+
+void Light::Describe(Fields<Light>& f) {
+  f.Add("type", &Light::type)
+      .Add("color", &Light::color)
+      .Add("intensity", &Light::intensity)
+      .Add("shadows", &Light::shadows)
+      .Add("shadowStrength", &Light::shadowStrength)
+      .Add("shadowDistance", &Light::shadowDistance);
 }
 
 }  // namespace hc

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/scene/FieldsFwd.h"
 
 namespace hc {
 
@@ -10,6 +11,8 @@ namespace hc {
 // forward. Its shadow map covers shadowDistance metres around the camera.
 class Light final : public Behaviour {
  public:
+  // The fields scene files set (see the definition).
+  static void Describe(Fields<Light>& f);
   enum class Type { Directional };
   enum class Shadows { None, Hard, Soft };
 
@@ -29,6 +32,19 @@ class Light final : public Behaviour {
 
   void OnEnable() override;
   void OnDisable() override;
+};
+
+template <>
+struct EnumNames<Light::Type> {
+  static constexpr const char* name = "LightType";
+  static constexpr EnumEntry<Light::Type> table[] = {{Light::Type::Directional, "Directional"}};
+};
+template <>
+struct EnumNames<Light::Shadows> {
+  static constexpr const char* name = "LightShadows";
+  static constexpr EnumEntry<Light::Shadows> table[] = {{Light::Shadows::None, "None"},
+                                                        {Light::Shadows::Hard, "Hard"},
+                                                        {Light::Shadows::Soft, "Soft"}};
 };
 
 }  // namespace hc

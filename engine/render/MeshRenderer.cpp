@@ -2,6 +2,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/scene/Fields.h"
 
 namespace hc {
 
@@ -41,6 +42,13 @@ void MeshRenderer::OnEnable() { RenderWorld::Get().renderers().Add(this); }
 void MeshRenderer::OnDisable() {
   visible_ = false;
   if (RenderWorld* world = RenderWorld::Find()) world->renderers().Remove(this);
+}
+
+void MeshRenderer::Describe(Fields<MeshRenderer>& f) {
+  f.Add("mesh", &MeshRenderer::mesh)
+      .Add("material", &MeshRenderer::sharedMaterial)
+      .Add("castShadows", &MeshRenderer::castShadows)
+      .Add("receiveShadows", &MeshRenderer::receiveShadows);
 }
 
 }  // namespace hc

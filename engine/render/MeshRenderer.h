@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/scene/FieldsFwd.h"
 
 namespace hc {
 
@@ -11,6 +12,8 @@ namespace hc {
 // the game whether any camera saw this one in the last frame.
 class MeshRenderer final : public Behaviour {
  public:
+  // The fields scene files set (see the definition).
+  static void Describe(Fields<MeshRenderer>& f);
   MeshRenderer() = default;
   MeshRenderer(MeshPtr mesh, MaterialPtr material)
       : mesh(std::move(mesh)), sharedMaterial(std::move(material)) {}

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/scene/Fields.h"
 
 namespace hc {
 namespace {
@@ -176,6 +177,42 @@ void ParticleSimulation::Animate(float deltaTime, float unscaledDeltaTime) {
   effects_.ForEach([&](ParticleSystem& p) {
     p.Simulate(p.main.useUnscaledTime ? unscaledDeltaTime : deltaTime);
   });
+}
+
+void ParticleSystem::Burst::Describe(Fields<Burst>& f) {
+  f.Add("time", &Burst::time).Add("count", &Burst::count);
+}
+
+void ParticleSystem::Settings::Describe(Fields<Settings>& f) {
+  f.Add("duration", &Settings::duration)
+      .Add("loop", &Settings::loop)
+      .Add("playOnAwake", &Settings::playOnAwake)
+      .Add("startDelay", &Settings::startDelay)
+      .Add("startLifetimeMin", &Settings::startLifetimeMin)
+      .Add("startLifetimeMax", &Settings::startLifetimeMax)
+      .Add("startSpeedMin", &Settings::startSpeedMin)
+      .Add("startSpeedMax", &Settings::startSpeedMax)
+      .Add("startSizeMin", &Settings::startSizeMin)
+      .Add("startSizeMax", &Settings::startSizeMax)
+      .Add("startColor", &Settings::startColor)
+      .Add("gravityModifier", &Settings::gravityModifier)
+      .Add("maxParticles", &Settings::maxParticles)
+      .Add("rateOverTime", &Settings::rateOverTime)
+      .Add("bursts", &Settings::bursts)
+      .Add("shape", &Settings::shape)
+      .Add("radius", &Settings::radius)
+      .Add("angle", &Settings::angle)
+      .Add("simulationSpace", &Settings::simulationSpace)
+      .Add("useUnscaledTime", &Settings::useUnscaledTime)
+      .Add("randomSeed", &Settings::randomSeed);
+}
+
+void ParticleSystem::Describe(Fields<ParticleSystem>& f) {
+  f.Add("main", &ParticleSystem::main)
+      .Method("Play", &ParticleSystem::Play)
+      .Method("Pause", &ParticleSystem::Pause)
+      .Method("Clear", &ParticleSystem::Clear)
+      .Method("Emit", &ParticleSystem::Emit);
 }
 
 }  // namespace hc

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/LiveList.h"
 #include "engine/core/Math.h"
+#include "engine/scene/FieldsFwd.h"
 
 namespace hc {
 
@@ -20,6 +21,8 @@ namespace hc {
 // reach the effects on child objects too, as an effect is usually a small hierarchy.
 class ParticleSystem final : public Behaviour {
  public:
+  // The fields scene files set (see the definition).
+  static void Describe(Fields<ParticleSystem>& f);
   enum class Shape {
     Cone,    // from a disc of `radius` facing the object's forward, spreading by `angle` degrees
     Sphere,  // from inside a sphere of `radius`, outwards
@@ -29,10 +32,14 @@ class ParticleSystem final : public Behaviour {
     World,  // particles stay where they were emitted (world positions)
   };
   struct Burst {
+    // The fields scene files set (see the definition).
+    static void Describe(Fields<Burst>& f);
     float time = 0.f;  // seconds into each cycle
     int count = 10;
   };
   struct Settings {
+    // The fields scene files set (see the definition).
+    static void Describe(Fields<Settings>& f);
     float duration = 5.f;
     bool loop = true;
     bool playOnAwake = true;
@@ -127,6 +134,20 @@ class ParticleSimulation final : public EngineSystem {
 
  private:
   LiveList<ParticleSystem> effects_;
+};
+
+template <>
+struct EnumNames<ParticleSystem::Shape> {
+  static constexpr const char* name = "ParticleShape";
+  static constexpr EnumEntry<ParticleSystem::Shape> table[] = {
+      {ParticleSystem::Shape::Cone, "Cone"}, {ParticleSystem::Shape::Sphere, "Sphere"}};
+};
+template <>
+struct EnumNames<ParticleSystem::SimulationSpace> {
+  static constexpr const char* name = "SimulationSpace";
+  static constexpr EnumEntry<ParticleSystem::SimulationSpace> table[] = {
+      {ParticleSystem::SimulationSpace::Local, "Local"},
+      {ParticleSystem::SimulationSpace::World, "World"}};
 };
 
 }  // namespace hc

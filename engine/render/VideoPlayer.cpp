@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Fields.h"
 
 namespace hc {
 namespace {
@@ -187,6 +188,17 @@ void VideoPlayer::Advance(double seconds) {
 void VideoPlayback::Animate(float deltaTime, float unscaledDeltaTime) {
   players_.ForEach(
       [&](VideoPlayer& p) { p.Advance(p.useUnscaledTime ? unscaledDeltaTime : deltaTime); });
+}
+
+void VideoPlayer::Describe(Fields<VideoPlayer>& f) {
+  f.Add("playOnAwake", &VideoPlayer::playOnAwake)
+      .Add("isLooping", &VideoPlayer::isLooping)
+      .Add("useUnscaledTime", &VideoPlayer::useUnscaledTime)
+      .Add("playbackSpeed", &VideoPlayer::playbackSpeed)
+      .Add("loopPointReached", &VideoPlayer::loopPointReached)
+      .Method("Play", &VideoPlayer::Play)
+      .Method("Pause", &VideoPlayer::Pause)
+      .Method("Stop", &VideoPlayer::Stop);
 }
 
 }  // namespace hc

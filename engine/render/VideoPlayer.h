@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
 #include "engine/core/LiveList.h"
+#include "engine/scene/FieldsFwd.h"
 
 namespace hc {
 
@@ -62,6 +63,8 @@ class VideoClip {
 // so a clip in a popup plays while the game is paused.
 class VideoPlayer final : public Behaviour {
  public:
+  // The fields scene files set (see the definition).
+  static void Describe(Fields<VideoPlayer>& f);
   VideoPlayer() = default;
   explicit VideoPlayer(std::shared_ptr<const VideoClip> clip) : clip_(std::move(clip)) {}
   ~VideoPlayer() override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Event.h"
+#include "engine/scene/FieldsFwd.h"
 #include "engine/ui/Selectable.h"
 
 namespace hc {
@@ -9,6 +10,8 @@ namespace hc {
 // elsewhere and is lifted over it does not click.
 class Button final : public Selectable {
  public:
+  // The fields scene files set (see the definition).
+  static void Describe(Fields<Button>& f);
   Event<> onClick;
 
   Button() = default;

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Fields.h"
 #include "engine/ui/ExactComponent.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
@@ -76,6 +77,14 @@ void Canvas::ApplyScreen() {
   auto div = [](float a, float b) { return std::fabs(b) > 1e-8f ? a / b : a; };
   Vector3 scale(div(s, parentScale.x), div(s, parentScale.y), div(1.f, parentScale.z));
   if (!nearly(t->localScale(), scale)) t->SetLocalScale(scale);
+}
+
+void Canvas::Describe(Fields<Canvas>& f) {
+  f.Add("scaleMode", &Canvas::scaleMode)
+      .Add("referenceResolution", &Canvas::referenceResolution)
+      .Add("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+      .Add("constantScaleFactor", &Canvas::constantScaleFactor)
+      .Add("sortingOrder", &Canvas::sortingOrder);
 }
 
 }  // namespace hc

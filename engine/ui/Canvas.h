@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/scene/FieldsFwd.h"
 
 namespace hc {
 
@@ -14,6 +15,8 @@ class RectTransform;
 // under another canvas's rectangle draws as part of that one (its sorting order is not used).
 class Canvas final : public Behaviour {
  public:
+  // The fields scene files set (see the definition).
+  static void Describe(Fields<Canvas>& f);
   enum class ScaleMode {
     ConstantPixelSize,   // scale factor = constantScaleFactor
     ScaleWithScreenSize  // the reference resolution is blown up or shrunk to the screen
@@ -53,6 +56,14 @@ class Canvas final : public Behaviour {
   // Places the canvas's Transform on the screen (position, no rotation, scale factor).
   void ApplyScreen();
   mutable bool warned_ = false;
+};
+
+template <>
+struct EnumNames<Canvas::ScaleMode> {
+  static constexpr const char* name = "CanvasScaleMode";
+  static constexpr EnumEntry<Canvas::ScaleMode> table[] = {
+      {Canvas::ScaleMode::ConstantPixelSize, "ConstantPixelSize"},
+      {Canvas::ScaleMode::ScaleWithScreenSize, "ScaleWithScreenSize"}};
 };
 
 }  // namespace hc

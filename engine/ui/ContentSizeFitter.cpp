@@ -1,6 +1,7 @@
 #include "engine/ui/ContentSizeFitter.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/scene/Fields.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 
@@ -19,6 +20,11 @@ void ContentSizeFitter::Fit(int axis) {
                                         : LayoutUtility::GetPreferredSize(*rt, axis);
   rt->SetSizeWithCurrentAnchors(
       axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);
+}
+
+void ContentSizeFitter::Describe(Fields<ContentSizeFitter>& f) {
+  f.Add("horizontalFit", &ContentSizeFitter::horizontalFit)
+      .Add("verticalFit", &ContentSizeFitter::verticalFit);
 }
 
 }  // namespace hc

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/scene/FieldsFwd.h"
 #include "engine/ui/LayoutElement.h"
 
 namespace hc {
@@ -9,6 +10,8 @@ namespace hc {
 // text, a list growing with its lines).
 class ContentSizeFitter final : public Behaviour, public ILayoutController {
  public:
+  // The fields scene files set (see the definition).
+  static void Describe(Fields<ContentSizeFitter>& f);
   enum class FitMode { Unconstrained, MinSize, PreferredSize };
 
   FitMode horizontalFit = FitMode::Unconstrained;
@@ -25,6 +28,15 @@ class ContentSizeFitter final : public Behaviour, public ILayoutController {
 
  private:
   void Fit(int axis);
+};
+
+template <>
+struct EnumNames<ContentSizeFitter::FitMode> {
+  static constexpr const char* name = "FitMode";
+  static constexpr EnumEntry<ContentSizeFitter::FitMode> table[] = {
+      {ContentSizeFitter::FitMode::Unconstrained, "Unconstrained"},
+      {ContentSizeFitter::FitMode::MinSize, "MinSize"},
+      {ContentSizeFitter::FitMode::PreferredSize, "PreferredSize"}};
 };
 
 }  // namespace hc

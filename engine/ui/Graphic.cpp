@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/scene/Fields.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 
@@ -35,6 +36,10 @@ void Graphic::OnDisable() {
 
 void Graphic::SetLayoutDirty() {
   if (RectTransform* rt = rectTransform()) LayoutRebuilder::MarkLayoutForRebuild(rt);
+}
+
+void Graphic::Describe(Fields<Graphic>& f) {
+  f.Add("color", &Graphic::color).Add("raycastTarget", &Graphic::raycastTarget);
 }
 
 }  // namespace hc

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/scene/FieldsFwd.h"
 #include "engine/ui/LayoutElement.h"
 
 namespace hc {
@@ -15,6 +16,8 @@ class RectTransform;
 // fully transparent ones (an invisible touch area is a clear Image).
 class Graphic : public Behaviour, public ILayoutElement {
  public:
+  // The fields scene files set (see the definition).
+  static void Describe(Fields<Graphic>& f);
   Color color = Color::White();
   bool raycastTarget = true;
 

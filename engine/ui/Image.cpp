@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/scene/Fields.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 
@@ -28,6 +29,17 @@ float Image::preferredWidth() const {
 float Image::preferredHeight() const {
   const Sprite* s = sprite.empty() ? nullptr : UiSystem::Get().sprites().Find(sprite);
   return s ? static_cast<float>(s->height) : 0.f;
+}
+
+void Image::Describe(Fields<Image>& f) {
+  f.Inherit(&Graphic::Describe)
+      .Asset("sprite", &Image::sprite, AssetKind::Sprite)
+      .Add("type", &Image::type)
+      .Add("fillMethod", &Image::fillMethod)
+      .Add("fillOrigin", &Image::fillOrigin)
+      .Add("fillClockwise", &Image::fillClockwise)
+      .Add("fillAmount", &Image::fillAmount)
+      .Add("preserveAspect", &Image::preserveAspect);
 }
 
 }  // namespace hc

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/scene/FieldsFwd.h"
 #include "engine/ui/Graphic.h"
 
 namespace hc {
@@ -10,6 +11,8 @@ namespace hc {
 // only partly drawn ("filled"): health bars, timers, the XP bar.
 class Image final : public Graphic {
  public:
+  // The fields scene files set (see the definition).
+  static void Describe(Fields<Image>& f);
   enum class Type { Simple, Filled };
   enum class FillMethod { Horizontal, Vertical, Radial360 };
   // Where a fill starts. Horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top;
@@ -38,6 +41,21 @@ class Image final : public Graphic {
   float preferredHeight() const override;
   float minWidth() const override { return 0; }
   float minHeight() const override { return 0; }
+};
+
+template <>
+struct EnumNames<Image::Type> {
+  static constexpr const char* name = "ImageType";
+  static constexpr EnumEntry<Image::Type> table[] = {{Image::Type::Simple, "Simple"},
+                                                     {Image::Type::Filled, "Filled"}};
+};
+template <>
+struct EnumNames<Image::FillMethod> {
+  static constexpr const char* name = "FillMethod";
+  static constexpr EnumEntry<Image::FillMethod> table[] = {
+      {Image::FillMethod::Horizontal, "Horizontal"},
+      {Image::FillMethod::Vertical, "Vertical"},
+      {Image::FillMethod::Radial360, "Radial360"}};
 };
 
 }  // namespace hc

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/scene/Fields.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
@@ -133,6 +134,19 @@ void Joystick::Release() {
   if (finger_ < 0) return;
   finger_ = -1;
   if (awoken_) Relayout();
+}
+
+void Joystick::Describe(Fields<Joystick>& f) {
+  f.Add("joystickName", &Joystick::joystickName)
+      .Add("type", &Joystick::type)
+      .Add("axisOptions", &Joystick::axisOptions)
+      .Add("handleRange", &Joystick::handleRange)
+      .Add("deadZone", &Joystick::deadZone)
+      .Add("background", &Joystick::background)
+      .Add("handle", &Joystick::handle)
+      .Add("defaultAreaSize", &Joystick::defaultAreaSize)
+      .Add("customAreaSize", &Joystick::customAreaSize)
+      .Prop("customArea", &Joystick::usingCustomArea, &Joystick::SetCustomArea);
 }
 
 }  // namespace hc

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/scene/FieldsFwd.h"
 #include "engine/ui/PointerEvents.h"
 
 namespace hc {
@@ -21,6 +22,8 @@ class RectTransform;
 // and a custom size; SetCustomArea switches between them and lays the stick out again.
 class Joystick final : public Behaviour, public PointerHandler {
  public:
+  // The fields scene files set (see the definition).
+  static void Describe(Fields<Joystick>& f);
   enum class Type { Fixed, Floating };
   enum class AxisOptions { Both, Horizontal, Vertical };
 
@@ -80,6 +83,21 @@ class Joystick final : public Behaviour, public PointerHandler {
   int finger_ = -1;
   bool awoken_ = false;
   bool restKnown_ = false;
+};
+
+template <>
+struct EnumNames<Joystick::Type> {
+  static constexpr const char* name = "JoystickType";
+  static constexpr EnumEntry<Joystick::Type> table[] = {{Joystick::Type::Fixed, "Fixed"},
+                                                        {Joystick::Type::Floating, "Floating"}};
+};
+template <>
+struct EnumNames<Joystick::AxisOptions> {
+  static constexpr const char* name = "AxisOptions";
+  static constexpr EnumEntry<Joystick::AxisOptions> table[] = {
+      {Joystick::AxisOptions::Both, "Both"},
+      {Joystick::AxisOptions::Horizontal, "Horizontal"},
+      {Joystick::AxisOptions::Vertical, "Vertical"}};
 };
 
 }  // namespace hc

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/scene/FieldsFwd.h"
 
 namespace hc {
 
@@ -39,6 +40,8 @@ class ILayoutController {
 // Overrides the sizes the other elements on its object report, or takes it out of layouts.
 class LayoutElement final : public Behaviour, public ILayoutElement {
  public:
+  // The fields scene files set (see the definition).
+  static void Describe(Fields<LayoutElement>& f);
   bool ignoreLayout = false;
   // (width, height); a component below 0 leaves that value to the object's other elements.
   Vector2 minSize{-1};

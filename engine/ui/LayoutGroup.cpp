@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/scene/Fields.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 
@@ -135,6 +136,40 @@ void LayoutGroup::SetChildrenAlongAxis(int axis) {
     }
     pos += childSize + spacing;
   }
+}
+
+void RectOffset::Describe(Fields<RectOffset>& f) {
+  f.Add("left", &RectOffset::left)
+      .Add("right", &RectOffset::right)
+      .Add("top", &RectOffset::top)
+      .Add("bottom", &RectOffset::bottom);
+}
+
+void LayoutGroup::Describe(Fields<LayoutGroup>& f) {
+  f.Add("padding", &LayoutGroup::padding)
+      .Add("spacing", &LayoutGroup::spacing)
+      .Add("childAlignment", &LayoutGroup::childAlignment)
+      .Add("childControlWidth", &LayoutGroup::childControlWidth)
+      .Add("childControlHeight", &LayoutGroup::childControlHeight)
+      .Add("childForceExpandWidth", &LayoutGroup::childForceExpandWidth)
+      .Add("childForceExpandHeight", &LayoutGroup::childForceExpandHeight)
+      .Add("reverseArrangement", &LayoutGroup::reverseArrangement);
+}
+
+void VerticalLayoutGroup::Describe(Fields<VerticalLayoutGroup>& f) {
+  f.Inherit(&LayoutGroup::Describe);
+}
+
+void HorizontalLayoutGroup::Describe(Fields<HorizontalLayoutGroup>& f) {
+  f.Inherit(&LayoutGroup::Describe);
+}
+
+void LayoutElement::Describe(Fields<LayoutElement>& f) {
+  f.Add("ignoreLayout", &LayoutElement::ignoreLayout)
+      .Add("minSize", &LayoutElement::minSize)
+      .Add("preferredSize", &LayoutElement::preferredSize)
+      .Add("flexibleSize", &LayoutElement::flexibleSize)
+      .Add("priority", &LayoutElement::priority);
 }
 
 }  // namespace hc

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/scene/FieldsFwd.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/Rect.h"
 
@@ -22,6 +23,8 @@ class RectTransform;
 // call SetDirty (or LayoutRebuilder::ForceRebuildLayoutImmediate).
 class LayoutGroup : public Behaviour, public ILayoutElement, public ILayoutController {
  public:
+  // The fields scene files set (see the definition).
+  static void Describe(Fields<LayoutGroup>& f);
   RectOffset padding;
   float spacing = 0.f;
   TextAnchor childAlignment = TextAnchor::UpperLeft;
@@ -77,12 +80,16 @@ class LayoutGroup : public Behaviour, public ILayoutElement, public ILayoutContr
 
 class VerticalLayoutGroup final : public LayoutGroup {
  public:
+  // The fields scene files set (see the definition).
+  static void Describe(Fields<VerticalLayoutGroup>& f);
   VerticalLayoutGroup() : LayoutGroup(true) {}
   VerticalLayoutGroup(const VerticalLayoutGroup&) = default;
 };
 
 class HorizontalLayoutGroup final : public LayoutGroup {
  public:
+  // The fields scene files set (see the definition).
+  static void Describe(Fields<HorizontalLayoutGroup>& f);
   HorizontalLayoutGroup() : LayoutGroup(false) {}
   HorizontalLayoutGroup(const HorizontalLayoutGroup&) = default;
 };

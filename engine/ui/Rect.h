@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Math.h"
+#include "engine/scene/FieldsFwd.h"
 
 namespace hc {
 
@@ -29,6 +30,8 @@ struct Rect {
 
 // Insets from the four edges of a rectangle (layout padding), in canvas units.
 struct RectOffset {
+  // The fields scene files set (see the definition).
+  static void Describe(Fields<RectOffset>& f);
   float left = 0, right = 0, top = 0, bottom = 0;
   float horizontal() const { return left + right; }
   float vertical() const { return top + bottom; }
@@ -53,5 +56,16 @@ inline float AlignmentFraction(TextAnchor a, int axis) {
   int i = static_cast<int>(a);
   return axis == 0 ? (i % 3) * 0.5f : (i / 3) * 0.5f;
 }
+
+template <>
+struct EnumNames<TextAnchor> {
+  static constexpr const char* name = "TextAnchor";
+  static constexpr EnumEntry<TextAnchor> table[] = {
+      {TextAnchor::UpperLeft, "UpperLeft"},       {TextAnchor::UpperCenter, "UpperCenter"},
+      {TextAnchor::UpperRight, "UpperRight"},     {TextAnchor::MiddleLeft, "MiddleLeft"},
+      {TextAnchor::MiddleCenter, "MiddleCenter"}, {TextAnchor::MiddleRight, "MiddleRight"},
+      {TextAnchor::LowerLeft, "LowerLeft"},       {TextAnchor::LowerCenter, "LowerCenter"},
+      {TextAnchor::LowerRight, "LowerRight"}};
+};
 
 }  // namespace hc

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/scene/Fields.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ExactComponent.h"
 #include "engine/ui/LayoutRebuilder.h"
@@ -263,6 +264,15 @@ bool RectTransform::ScreenPointToLocalPoint(Vector2 screenPoint, Vector2& local)
 bool RectTransform::ContainsScreenPoint(Vector2 screenPoint) {
   Vector2 local;
   return ScreenPointToLocalPoint(screenPoint, local) && rect().Contains(local);
+}
+
+void RectTransform::Describe(Fields<RectTransform>& f) {
+  f.Prop("anchorMin", &RectTransform::anchorMin, &RectTransform::SetAnchorMin)
+      .Prop("anchorMax", &RectTransform::anchorMax, &RectTransform::SetAnchorMax)
+      .Prop("pivot", &RectTransform::pivot, &RectTransform::SetPivot)
+      .Prop("sizeDelta", &RectTransform::sizeDelta, &RectTransform::SetSizeDelta)
+      .Prop("anchoredPosition", &RectTransform::anchoredPosition,
+            &RectTransform::SetAnchoredPosition);
 }
 
 }  // namespace hc

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/scene/FieldsFwd.h"
 #include "engine/ui/Rect.h"
 
 namespace hc {
@@ -25,6 +26,8 @@ class Graphic;
 // back into the anchored position, measured from the current anchors.
 class RectTransform final : public Component {
  public:
+  // The fields scene files set (see the definition).
+  static void Describe(Fields<RectTransform>& f);
   enum class Axis { Horizontal = 0, Vertical = 1 };
   enum class Edge { Left, Right, Top, Bottom };
 

@@ -1,6 +1,7 @@
 #include "engine/ui/Selectable.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/scene/Fields.h"
 
 namespace hc {
 
@@ -53,6 +54,21 @@ void Selectable::UpdateTint() {
                            : colors.normalColor;
   float m = colors.colorMultiplier;
   g->tint = {c.r * m, c.g * m, c.b * m, c.a * m};
+}
+
+void ColorBlock::Describe(Fields<ColorBlock>& f) {
+  f.Add("normalColor", &ColorBlock::normalColor)
+      .Add("pressedColor", &ColorBlock::pressedColor)
+      .Add("disabledColor", &ColorBlock::disabledColor)
+      .Add("colorMultiplier", &ColorBlock::colorMultiplier);
+}
+
+void Selectable::Describe(Fields<Selectable>& f) {
+  f.Add("transition", &Selectable::transition)
+      .Add("colors", &Selectable::colors)
+      .Add("targetGraphic", &Selectable::targetGraphic)
+      .Prop("interactable", &Selectable::interactable, &Selectable::SetInteractable)
+      .Method("SetInteractable", &Selectable::SetInteractable);
 }
 
 }  // namespace hc

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/scene/FieldsFwd.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEvents.h"
 
@@ -10,6 +11,8 @@ namespace hc {
 // Tints for the states of a control; the target graphic's tint is the state's colour times
 // colorMultiplier.
 struct ColorBlock {
+  // The fields scene files set (see the definition).
+  static void Describe(Fields<ColorBlock>& f);
   Color normalColor = Color::White();
   Color pressedColor{0.78f, 0.78f, 0.78f, 1.f};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
@@ -20,6 +23,8 @@ struct ColorBlock {
 // tints on a target graphic.
 class Selectable : public Behaviour, public PointerHandler {
  public:
+  // The fields scene files set (see the definition).
+  static void Describe(Fields<Selectable>& f);
   enum class Transition { None, ColorTint };
 
   Transition transition = Transition::ColorTint;
@@ -49,6 +54,13 @@ class Selectable : public Behaviour, public PointerHandler {
  private:
   bool interactable_ = true;
   bool pressed_ = false;
+};
+
+template <>
+struct EnumNames<Selectable::Transition> {
+  static constexpr const char* name = "SelectableTransition";
+  static constexpr EnumEntry<Selectable::Transition> table[] = {
+      {Selectable::Transition::None, "None"}, {Selectable::Transition::ColorTint, "ColorTint"}};
 };
 
 }  // namespace hc

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Fields.h"
 #include "engine/ui/RectTransform.h"
 
 namespace hc {
@@ -123,6 +124,19 @@ void Slider::DragTo(Vector2 screenPoint) {
   if (length == 0) return;
   float n = (local[a] - r.position()[a]) / length;
   SetNormalizedValue(reversed() ? 1.f - n : n);
+}
+
+void Slider::Describe(Fields<Slider>& f) {
+  f.Inherit(&Selectable::Describe)
+      .Add("fillRect", &Slider::fillRect)
+      .Add("handleRect", &Slider::handleRect)
+      .Add("direction", &Slider::direction)
+      .Add("minValue", &Slider::minValue)
+      .Add("maxValue", &Slider::maxValue)
+      .Add("wholeNumbers", &Slider::wholeNumbers)
+      .Prop("value", &Slider::value, &Slider::SetValueWithoutNotify)
+      .Add("onValueChanged", &Slider::onValueChanged)
+      .Method("SetValue", &Slider::SetValue);
 }
 
 }  // namespace hc

@@ -2,6 +2,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "engine/scene/FieldsFwd.h"
 #include "engine/ui/Selectable.h"
 
 namespace hc {
@@ -14,6 +15,8 @@ class RectTransform;
 // the slider jumps the value to the finger first.
 class Slider final : public Selectable {
  public:
+  // The fields scene files set (see the definition).
+  static void Describe(Fields<Slider>& f);
   enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
   Ref<RectTransform> fillRect;
@@ -56,6 +59,16 @@ class Slider final : public Selectable {
 
   float value_ = 0.f;
   Vector2 grabOffset_{0};  // pixels from the handle's centre to where it was grabbed
+};
+
+template <>
+struct EnumNames<Slider::Direction> {
+  static constexpr const char* name = "SliderDirection";
+  static constexpr EnumEntry<Slider::Direction> table[] = {
+      {Slider::Direction::LeftToRight, "LeftToRight"},
+      {Slider::Direction::RightToLeft, "RightToLeft"},
+      {Slider::Direction::BottomToTop, "BottomToTop"},
+      {Slider::Direction::TopToBottom, "TopToBottom"}};
 };
 
 }  // namespace hc

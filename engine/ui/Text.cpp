@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/scene/Fields.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 
@@ -86,6 +87,18 @@ float Text::preferredHeight() const {
   RectTransform* rt = rectTransform();
   float width = wrap_ && rt ? std::max(rt->rect().width, 0.f) : 0.f;
   return Measured(width).height;
+}
+
+void Text::Describe(Fields<Text>& f) {
+  f.Inherit(&Graphic::Describe)
+      .Prop("text", &Text::text, &Text::SetText)
+      .AssetProp("font", &Text::fontFamily, &Text::SetFontFamily, AssetKind::Font)
+      .Prop("fontStyle", &Text::fontStyle, &Text::SetFontStyle)
+      .Prop("fontSize", &Text::fontSize, &Text::SetFontSize)
+      .Prop("lineSpacing", &Text::lineSpacing, &Text::SetLineSpacing)
+      .Prop("wrap", &Text::wrap, &Text::SetWrap)
+      .Add("alignment", &Text::alignment)
+      .Method("SetText", &Text::SetText);
 }
 
 }  // namespace hc

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/scene/FieldsFwd.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/TextMeasurer.h"
@@ -15,6 +16,8 @@ namespace hc {
 // plugs in real fonts).
 class Text final : public Graphic {
  public:
+  // The fields scene files set (see the definition).
+  static void Describe(Fields<Text>& f);
   TextAnchor alignment = TextAnchor::UpperLeft;
 
   Text() = default;

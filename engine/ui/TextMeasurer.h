@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/scene/FieldsFwd.h"
+
 namespace hc {
 
 enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
@@ -83,5 +85,14 @@ char32_t DecodeUtf8(std::string_view text, size_t& pos);
 // Ideographs, kana, Hangul and full-width forms: one em wide, a line may break before them.
 bool IsWideCodePoint(char32_t c);
 bool IsCombiningMark(char32_t c);
+
+template <>
+struct EnumNames<FontStyle> {
+  static constexpr const char* name = "FontStyle";
+  static constexpr EnumEntry<FontStyle> table[] = {{FontStyle::Normal, "Normal"},
+                                                   {FontStyle::Bold, "Bold"},
+                                                   {FontStyle::Italic, "Italic"},
+                                                   {FontStyle::BoldAndItalic, "BoldAndItalic"}};
+};
 
 }  // namespace hc

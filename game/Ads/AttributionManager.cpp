@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "engine/scene/Fields.h"
 #include "game/Ads/AdSettings.h"
 
 namespace hc {
@@ -101,6 +102,10 @@ void AttributionManager::DeferredDeeplinkCallback(const std::optional<std::strin
     Log::Info("Deeplink URL: ", *deeplink);
   else
     Log::Info("Deeplink URL is null!");
+}
+
+void AttributionManager::Describe(Fields<AttributionManager>& f) {
+  f.Add("appToken", &AttributionManager::appToken);
 }
 
 }  // namespace hc

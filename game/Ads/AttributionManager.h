@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Core.h"
+#include "engine/scene/FieldsFwd.h"
 #include "engine/services/Attribution.h"
 
 namespace hc {
@@ -12,6 +13,7 @@ namespace hc {
 class AttributionManager : public MonoBehaviour {
  public:
   std::string appToken;  // defaults to the build setting
+  static void Describe(Fields<AttributionManager>& f);
 
   AttributionManager();
 

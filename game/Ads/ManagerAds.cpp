@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/SystemLanguage.h"
+#include "engine/scene/Fields.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Attribution.h"
 #include "engine/services/InGameAdvertising.h"
@@ -730,6 +731,32 @@ void ManagerAds::SendNetworkRevenueToAnalytics(const AdValue* args) {
                                                 {"ad_format", "app_open"},
                                                 {"currency", "USD"},
                                                 {"value", NetworkRevenue(args->value)}});
+}
+
+void ManagerAds::Describe(Fields<ManagerAds>& f) {
+  f.Add("SDK_KEY", &ManagerAds::SDK_KEY)
+      .Add("bannerAdUnitId", &ManagerAds::bannerAdUnitId)
+      .Add("colorBanner", &ManagerAds::colorBanner)
+      .Add("interstitialAdUnitId", &ManagerAds::interstitialAdUnitId)
+      .Add("rewardedAdsAdUnitId", &ManagerAds::rewardedAdsAdUnitId)
+      .Add("mrecAdUnitId", &ManagerAds::mrecAdUnitId)
+      .Add("_adUnitId", &ManagerAds::_adUnitId)
+      .Add("_bannerAdUnitId", &ManagerAds::_bannerAdUnitId)
+      .Add("nativeInter", &ManagerAds::nativeInter)
+      .Add("nativeBanner", &ManagerAds::nativeBanner)
+      .Add("nativeCollap", &ManagerAds::nativeCollap)
+      .Add("canvasChe", &ManagerAds::canvasChe)
+      .Add("hudAdsNotReady", &ManagerAds::hudAdsNotReady)
+      .Add("homeAdsNotReady", &ManagerAds::homeAdsNotReady)
+      .Add("timeShowAds", &ManagerAds::timeShowAds)
+      .Add("OnSpecialOffer", &ManagerAds::OnSpecialOffer)
+      .Method("LoadBannerAd", &ManagerAds::LoadBannerAd)
+      .Method("ShowMRecAds", &ManagerAds::ShowMRecAds)
+      .Method("HideMRecAds", &ManagerAds::HideMRecAds)
+      .Method("ShowAppOpenAd", &ManagerAds::ShowAppOpenAd)
+      .Method("AutoShowInter", &ManagerAds::AutoShowInter)
+      .Method("StopShowInter", &ManagerAds::StopShowInter)
+      .Method("ResetTimeShowAds", &ManagerAds::ResetTimeShowAds);
 }
 
 }  // namespace hc

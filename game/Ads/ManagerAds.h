@@ -7,6 +7,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Core.h"
+#include "engine/scene/FieldsFwd.h"
 #include "engine/services/AdMediation.h"
 #include "engine/services/AdNetwork.h"
 
@@ -28,6 +29,8 @@ class ManagerAds : public MonoBehaviour {
   static inline bool showAppOpenAdsFirst = false;
 
   // --- What the game calls ---
+  static void Describe(Fields<ManagerAds>& f);
+
   void ShowRewarded(std::function<void(bool)> callback);
   bool IsRewardedAdReady() const;
   void ShowInterstitial(std::function<void()> callback);

@@ -1,5 +1,6 @@
 #include "game/Ads/RemoteConfigManager.h"
 
+#include "engine/scene/Fields.h"
 #include "game/Ads/AdsConst.h"
 #include "game/Ads/ManagerAds.h"
 
@@ -122,6 +123,10 @@ void RemoteConfigManager::GetRemoteValue() {
   ads->ctaPos = ReadString(AdsConst::KEY_CTA_POS);
   ads->setCloseButtonSize = ReadString(AdsConst::KEY_CLOSE_BUTTON_SIZE);
   ads->SetControlParram();
+}
+
+void RemoteConfigManager::Describe(Fields<RemoteConfigManager>& f) {
+  f.Method("FetchDataAsync", &RemoteConfigManager::FetchDataAsync);
 }
 
 }  // namespace hc

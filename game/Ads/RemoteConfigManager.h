@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Core.h"
+#include "engine/scene/FieldsFwd.h"
 #include "engine/services/RemoteConfig.h"
 
 namespace hc {
@@ -15,6 +16,7 @@ class RemoteConfigManager : public MonoBehaviour {
   static constexpr float kFetchDelay = 2.f;  // seconds of game time after start
   static constexpr int kDefaultTimeShowAds = 30;
   static constexpr int kMaxTimeShowAds = 3600;
+  static void Describe(Fields<RemoteConfigManager>& f);
 
   void DelayGetData();
   void FetchDataAsync();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/scene/FieldsFwd.h"
 #include "game/Core/GenericPoolableObject.h"
 
 namespace hc {
@@ -8,6 +9,8 @@ namespace hc {
 // AutoReturnToPool it goes back by itself AutoReturnTime seconds of game time after its first use.
 class ItemPool : public GenericPoolableObject {
  public:
+  // The fields scene files set (see the definition).
+  static void Describe(Fields<ItemPool>& f);
   bool AutoReturnToPool = false;
   float AutoReturnTime = 5.f;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/scene/FieldsFwd.h"
 #include "game/Core/GenericObjectPool.h"
 #include "game/Core/ItemPool.h"
 
@@ -7,6 +8,8 @@ namespace hc {
 
 class ItemPoolManager : public GenericObjectPool<ItemPool> {
  public:
+  // The fields scene files set (see the definition).
+  static void Describe(Fields<ItemPoolManager>& f);
   // An instance of `itemTemplate` (null keeps the scene's template), parented under this manager.
   ItemPool* GetInstance(ItemPool* itemTemplate) {
     TemplatePool(itemTemplate);

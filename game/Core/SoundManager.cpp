@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/scene/Fields.h"
 #include "game/Core/SoundNames.h"
 #include "game/Utils/StringConst.h"
 
@@ -203,5 +204,12 @@ void SoundManager::PlayHaptic(HapticPreset type) {
 }
 void SoundManager::PlayLightHaptic(HapticPreset type) { PlayHaptic(type); }
 void SoundManager::PlayLongHaptic(HapticPreset type) { PlayHaptic(type); }
+
+void SoundManager::Describe(Fields<SoundManager>& f) {
+  f.Add("audioClips", &SoundManager::audioClips)
+      .Add("default_audio_source_fx", &SoundManager::default_audio_source_fx)
+      .Add("default_audio_source_music", &SoundManager::default_audio_source_music)
+      .Add("loopAudioSourceTf", &SoundManager::loopAudioSourceTf);
+}
 
 }  // namespace hc

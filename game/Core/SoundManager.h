@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/platform/Haptics.h"
+#include "engine/scene/FieldsFwd.h"
 #include "game/Core/GameSingleton.h"
 
 namespace hc {
@@ -15,6 +16,8 @@ namespace hc {
 // every setter stores its value at once.
 class SoundManager : public GameSingleton<SoundManager> {
  public:
+  // The fields scene files set (see the definition).
+  static void Describe(Fields<SoundManager>& f);
   static constexpr float defaultVolumeValue = 1.f;
 
   static float soundFXVolume() { return soundFXVolume_; }

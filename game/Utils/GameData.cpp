@@ -1,5 +1,6 @@
 #include "game/Utils/GameData.h"
 
+#include "engine/scene/Fields.h"
 #include "game/Utils/Prefs.h"
 
 namespace hc {
@@ -33,6 +34,12 @@ void GameData::SetBed() {
   }
   if (shown < static_cast<int>(listCatBed.size()) && listCatBed[shown])
     listCatBed[shown]->SetActive(true);
+}
+
+void GameData::Describe(Fields<GameData>& f) {
+  f.Add("listSprite", &GameData::listSprite)
+      .Add("_listXPRequired", &GameData::_listXPRequired)
+      .Add("listCatBed", &GameData::listCatBed);
 }
 
 }  // namespace hc

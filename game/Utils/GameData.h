@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/FieldsFwd.h"
 #include "game/Core/GameSingleton.h"
 
 namespace hc {
@@ -10,6 +11,8 @@ namespace hc {
 // The gameplay scene's design table: reward icons, XP per level, the cat beds of the house.
 class GameData : public GameSingleton<GameData> {
  public:
+  // The fields scene files set (see the definition).
+  static void Describe(Fields<GameData>& f);
   std::vector<std::string> listSprite;  // reward icons by RewardType: fish, key, item
   std::vector<int> _listXPRequired;     // XP to finish levels 1 to 5
   std::vector<Ref<GameObject>> listCatBed;

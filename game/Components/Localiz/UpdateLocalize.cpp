@@ -1,5 +1,6 @@
 #include "game/Components/Localiz/UpdateLocalize.h"
 
+#include "engine/scene/Fields.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "game/Components/Localiz/LocalizeManager.h"
 #include "game/Utils/Prefs.h"
@@ -43,6 +44,15 @@ Routine UpdateLocalize::IEWaitThenUpdate() {
   co_await WaitForEndOfFrame();
   if (RectTransform* rect = rectTransformUpdate.Get())
     LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
+}
+
+void UpdateLocalize::Describe(Fields<UpdateLocalize>& f) {
+  f.Add("rectTransformUpdate", &UpdateLocalize::rectTransformUpdate)
+      .Add("ui", &UpdateLocalize::ui)
+      .Add("_3D", &UpdateLocalize::_3D)
+      .Add("outlined", &UpdateLocalize::outlined)
+      .Internal("_text", &UpdateLocalize::_text)
+      .Method("UpdateTransform", &UpdateLocalize::UpdateTransform);
 }
 
 }  // namespace hc

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Core.h"
+#include "engine/scene/FieldsFwd.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -10,6 +11,8 @@ namespace hc {
 // once the frame has drawn the new text.
 class UpdateLocalize : public MonoBehaviour {
  public:
+  // The fields scene files set (see the definition).
+  static void Describe(Fields<UpdateLocalize>& f);
   Ref<RectTransform> rectTransformUpdate;  // optional: the layout to rebuild
   bool ui = true;
   bool _3D = false;

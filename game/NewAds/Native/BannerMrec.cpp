@@ -1,5 +1,6 @@
 #include "game/NewAds/Native/BannerMrec.h"
 
+#include "engine/scene/Fields.h"
 #include "game/Ads/AdSettings.h"
 
 namespace hc {
@@ -55,5 +56,12 @@ void BannerMrec::OnImpression() { Log::Info("Banner view recorded an impression.
 void BannerMrec::OnClicked() { Log::Info("Banner view was clicked."); }
 void BannerMrec::OnOpened() { Log::Info("Banner view full screen content opened."); }
 void BannerMrec::OnClosed() { Log::Info("Banner view full screen content closed."); }
+
+void BannerMrec::Describe(Fields<BannerMrec>& f) {
+  f.Add("_adUnitId", &BannerMrec::_adUnitId)
+      .Method("CreateBannerView", &BannerMrec::CreateBannerView)
+      .Method("ShowMrec", &BannerMrec::ShowMrec)
+      .Method("HideMrec", &BannerMrec::HideMrec);
+}
 
 }  // namespace hc

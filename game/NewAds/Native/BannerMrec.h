@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Core.h"
+#include "engine/scene/FieldsFwd.h"
 #include "engine/services/AdNetwork.h"
 
 namespace hc {
@@ -17,6 +18,8 @@ class BannerMrec : public MonoBehaviour {
   int xPosition = 0, yPosition = 0;  // density-independent units
 
   BannerMrec();
+  static void Describe(Fields<BannerMrec>& f);
+
   ~BannerMrec() override;
 
   void CreateBannerView();

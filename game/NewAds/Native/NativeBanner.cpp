@@ -1,6 +1,7 @@
 #include "game/NewAds/Native/NativeBanner.h"
 
 #include "game/Ads/AdSettings.h"
+#include "game/NewAds/Native/NativeAdBridgeFields.h"
 
 namespace hc {
 
@@ -54,6 +55,15 @@ void NativeBanner::onAdClosed() { Log::Info("Đóng quảng cáo banner"); }
 void NativeBanner::OnAdPaidEvent(const std::string& message) {
   Log::Info("On Ad Paid Event Banner");
   ReportPaid(message);
+}
+
+void NativeBanner::Describe(Fields<NativeBanner>& f) {
+  DescribeNativeAdBridge(f);
+  f.Method("LoadNativeBanner", &NativeBanner::LoadNativeBanner)
+      .Method("ShowNativeBanner", &NativeBanner::ShowNativeBanner)
+      .Method("DestroyNativeBanner", &NativeBanner::DestroyNativeBanner)
+      .Method("Hide", &NativeBanner::Hide)
+      .Method("Show", &NativeBanner::Show);
 }
 
 }  // namespace hc

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/scene/FieldsFwd.h"
 #include "game/NewAds/Native/NativeAdBridge.h"
 
 namespace hc {
@@ -8,6 +9,7 @@ namespace hc {
 class NativeBanner : public NativeAdBridge {
  public:
   NativeBanner();
+  static void Describe(Fields<NativeBanner>& f);
 
   void LoadNativeBanner();
   void SetAutoReload(bool on);

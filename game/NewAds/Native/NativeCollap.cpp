@@ -2,6 +2,7 @@
 
 #include "engine/platform/MainThreadDispatcher.h"
 #include "game/Ads/AdSettings.h"
+#include "game/NewAds/Native/NativeAdBridgeFields.h"
 
 namespace hc {
 
@@ -53,6 +54,13 @@ void NativeCollap::onMinimize() {
 void NativeCollap::OnAdPaidEvent(const std::string& message) {
   Log::Info("On Ad Paid Event Collap");
   ReportPaid(message);
+}
+
+void NativeCollap::Describe(Fields<NativeCollap>& f) {
+  DescribeNativeAdBridge(f);
+  f.Method("LoadNativeCollap", &NativeCollap::LoadNativeCollap)
+      .Method("ShowNativeCollap", &NativeCollap::ShowNativeCollap)
+      .Method("HideNativeCollap", &NativeCollap::HideNativeCollap);
 }
 
 }  // namespace hc

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/scene/FieldsFwd.h"
 #include "game/NewAds/Native/NativeAdBridge.h"
 
 namespace hc {
@@ -13,6 +14,7 @@ class NativeCollap : public NativeAdBridge {
   std::function<void()> OnCloseNativeCollapAction;  // run once after a load succeeds
 
   NativeCollap();
+  static void Describe(Fields<NativeCollap>& f);
 
   void LoadNativeCollap();
   bool IsNativeCollapLoaded();

@@ -1,6 +1,7 @@
 #include "game/NewAds/Native/NativeInterstitial.h"
 
 #include "game/Ads/AdSettings.h"
+#include "game/NewAds/Native/NativeAdBridgeFields.h"
 
 namespace hc {
 namespace {
@@ -72,6 +73,12 @@ Routine NativeInterstitial::IELoadNextFrame() {
 void NativeInterstitial::OnAdPaidEvent(const std::string& message) {
   Log::Info("On Ad Paid Event Inter");
   if (auto revenue = ReportPaid(message)) Log::Info("Inter Value:", *revenue);
+}
+
+void NativeInterstitial::Describe(Fields<NativeInterstitial>& f) {
+  DescribeNativeAdBridge(f);
+  f.Method("LoadNativeAd", &NativeInterstitial::LoadNativeAd)
+      .Method("ShowNativeFull", &NativeInterstitial::ShowNativeFull);
 }
 
 }  // namespace hc

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/scene/FieldsFwd.h"
 #include "game/NewAds/Native/NativeAdBridge.h"
 
 namespace hc {
@@ -16,6 +17,7 @@ class NativeInterstitial : public NativeAdBridge {
   std::function<void()> OnInterLoadedFailEvent;
 
   NativeInterstitial();
+  static void Describe(Fields<NativeInterstitial>& f);
 
   void LoadNativeAd();
   bool IsNativeFullLoaded();

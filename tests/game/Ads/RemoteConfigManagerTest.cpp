@@ -46,12 +46,12 @@ INSTANTIATE_TEST_SUITE_P(
         // A fetched file without the keys turns the switches off; only the countdown has a
         // fallback.
         RemoteCase{"empty", "{}", 30, 0, false, false, false},
-        RemoteCase{"zeroSeconds", R"({"Time_Show_Ads": 0, "showBanner": true})", 30, 0, true,
-                   false, false},
+        RemoteCase{"zeroSeconds", R"({"Time_Show_Ads": 0, "showBanner": true})", 30, 0, true, false,
+                   false},
         RemoteCase{"negative", R"({"Time_Show_Ads": -5})", 30, 0, false, false, true},
         RemoteCase{"absurd", R"({"Time_Show_Ads": 99999999999})", 30, 0, false, false, true},
-        RemoteCase{"text", R"({"Time_Show_Ads": "soon", "showBanner": "yes"})", 30, 0, false,
-                   false, true},
+        RemoteCase{"text", R"({"Time_Show_Ads": "soon", "showBanner": "yes"})", 30, 0, false, false,
+                   true},
         RemoteCase{"badMode", R"({"activeOpenads": 9, "showBanner": true})", 30, 0, true, false,
                    true}),
     [](const ::testing::TestParamInfo<RemoteCase>& info) { return info.param.what; });

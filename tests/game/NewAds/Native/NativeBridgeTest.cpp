@@ -66,15 +66,17 @@ TEST_F(AdsTest, AFailedLoadIsRetriedThreeTimesTenSecondsApart) {
   EXPECT_EQ(banner->retryCount, 3);
 
   // Showing before anything loaded asks for a load instead.
-  const int loadingBefore = static_cast<int>(
-      std::count_if(log.entries().begin(), log.entries().end(),
-                    [](const auto& e) { return e.message == "Đang tải quảng cáo banner"; }));
+  const int loadingBefore =
+      static_cast<int>(std::count_if(log.entries().begin(), log.entries().end(), [](const auto& e) {
+        return e.message == "Đang tải quảng cáo banner";
+      }));
   banner->ShowNativeBanner();
   Step(2);
   EXPECT_TRUE(log.Contains("Show Nativ Banner:False"));
-  const int loadingAfter = static_cast<int>(
-      std::count_if(log.entries().begin(), log.entries().end(),
-                    [](const auto& e) { return e.message == "Đang tải quảng cáo banner"; }));
+  const int loadingAfter =
+      static_cast<int>(std::count_if(log.entries().begin(), log.entries().end(), [](const auto& e) {
+        return e.message == "Đang tải quảng cáo banner";
+      }));
   EXPECT_EQ(loadingAfter, loadingBefore + 1);
 }
 

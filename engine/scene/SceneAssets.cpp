@@ -1,0 +1,277 @@
+#include "engine/scene/SceneAssets.h"
+
+#include <map>
+#include <mutex>
+#include <set>
+
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/TimelineAsset.h"
+#include "engine/audio/AudioClipLibrary.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/platform/AssetDirectory.h"
+#include "engine/scene/DataReader.h"
+#include "engine/ui/SpriteLibrary.h"
+
+namespace hc {
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Store {
+  fs::path folder;  // the asset folder the caches below were filled from
+  bool materialsRead = false;
+  std::map<std::string, MaterialPtr, std::less<>> materials;
+  bool spritesRead = false;
+  SpriteLibrary sprites;
+  bool fontsRead = false;
+  std::set<std::string, std::less<>> fonts;
+  std::unique_ptr<AudioClipLibrary> clips;
+  std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> controllers;
+  std::map<std::string, std::shared_ptr<const TimelineAsset>, std::less<>> timelines;
+};
+
+Store& St() {
+  static Store store;
+  fs::path now = AssetDirectory::Get();
+  if (store.folder != now) {
+    store = Store{};
+    store.folder = now;
+  }
+  return store;
+}
+
+// "checker:#rrggbb:#rrggbb[:cells]" or a picture file under the asset folder.
+TexturePtr ReadTexture(const std::string& spec, DataReader& reader, const std::string& at) {
+  if (spec.rfind("checker:", 0) == 0) {
+    std::vector<std::string> parts;
+    size_t start = 8;
+    while (start <= spec.size()) {
+      size_t colon = spec.find(':', start);
+      parts.push_back(
+          spec.substr(start, colon == std::string::npos ? std::string::npos : colon - start));
+      if (colon == std::string::npos) break;
+      start = colon + 1;
+    }
+    ReadContext ctx{reader};
+    Color a, b;
+    int cells = 8;
+    if (parts.size() < 2 || parts.size() > 3 || !fields::ReadColor(Json(parts[0]), a, ctx, at) ||
+        !fields::ReadColor(Json(parts[1]), b, ctx, at)) {
+      if (parts.size() < 2 || parts.size() > 3)
+        reader.Error(at,
+                     "expected \"checker:#rrggbb:#rrggbb\" or \"checker:#rrggbb:#rrggbb:cells\"");
+      return nullptr;
+    }
+    if (parts.size() == 3) {
+      cells = std::atoi(parts[2].c_str());
+      if (cells < 1 || cells > 256) {
+        reader.Error(at, "checker cells must be 1 to 256");
+        return nullptr;
+      }
+    }
+    return Texture2D::Checker(spec, a, b, cells);
+  }
+  const fs::path file = AssetDirectory::Get() / spec;
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) {
+    reader.Error(at, "no picture '", spec, "' under the asset folder");
+    return nullptr;
+  }
+  return Texture2D::Load(file);
+}
+
+void ReadMaterials(Store& st) {
+  st.materialsRead = true;
+  const fs::path file = st.folder / "materials.json";
+  std::error_code ec;
+  if (!fs::exists(file, ec)) return;
+  DataReader reader("assets/materials.json");
+  auto root = reader.ReadDocument(file.string());
+  if (!root) return;
+  reader.CheckKeys(*root, "", {"materials"});
+  reader.ForEachObject(*root, "", "materials", true, [&](const Json& m, const std::string& at) {
+    reader.CheckKeys(m, at, {"name", "color", "texture", "textureScale", "unlit"});
+    auto name = reader.String(m, at, "name", true);
+    if (!name) return;
+    auto mat = std::make_shared<hc::Material>(Color::White(), *name);
+    ReadContext ctx{reader};
+    if (auto c = m.find("color"); c != m.end())
+      fields::ReadColor(*c, mat->color, ctx, DataReader::Field(at, "color"));
+    if (auto t = reader.String(m, at, "texture"))
+      mat->mainTexture = ReadTexture(*t, reader, DataReader::Field(at, "texture"));
+    if (auto s = m.find("textureScale"); s != m.end()) {
+      float v[2];
+      if (fields::ReadFloats(*s, v, 2, ctx, DataReader::Field(at, "textureScale")))
+        mat->textureScale = {v[0], v[1]};
+    }
+    if (auto u = reader.Boolean(m, at, "unlit")) mat->unlit = *u;
+    if (st.materials.count(*name))
+      reader.Error(DataReader::Field(at, "name"), "a second material called '", *name, "'");
+    else
+      st.materials.emplace(*name, std::move(mat));
+  });
+  reader.Finish("the materials with errors keep their defaults");
+}
+
+void ReadFonts(Store& st) {
+  st.fontsRead = true;
+  DataReader reader("assets/fonts/fonts.json");
+  const fs::path file = st.folder / "fonts" / "fonts.json";
+  std::error_code ec;
+  if (!fs::exists(file, ec)) return;
+  auto root = reader.ReadDocument(file.string());
+  if (!root) return;
+  reader.ForEachObject(*root, "", "fonts", true, [&](const Json& f, const std::string& at) {
+    for (const char* key : {"name", "family"})
+      if (auto v = reader.String(f, at, key)) st.fonts.insert(*v);
+  });
+}
+
+// A file under the asset folder named without ".json" ("anim/doduze"); never a path out of it.
+std::optional<fs::path> DataFile(std::string_view name) {
+  if (name.empty() || name.find("..") != std::string_view::npos || name.front() == '/')
+    return std::nullopt;
+  fs::path file = AssetDirectory::Get() / (std::string(name) + ".json");
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) return std::nullopt;
+  return file;
+}
+
+bool ClipFileExists(std::string_view name) {
+  if (name.find('/') != std::string_view::npos) return false;
+  std::error_code ec;
+  for (const char* ext : {".ogg", ".wav"})
+    if (fs::is_regular_file(AssetDirectory::Get() / "sounds" / (std::string(name) + ext), ec))
+      return true;
+  return false;
+}
+
+template <typename Ptr>
+void ReadPointer(const Json& j, void* out, ReadContext& ctx, const std::string& at, AssetKind kind,
+                 Ptr (*find)(std::string_view)) {
+  auto& slot = *static_cast<Ptr*>(out);
+  if (j.is_null()) {
+    slot = nullptr;
+    return;
+  }
+  std::string name;
+  if (!fields::ReadString(j, name, ctx, at)) return;
+  if (name.empty()) {
+    slot = nullptr;
+    return;
+  }
+  Ptr found = find(name);
+  if (!found) {
+    ctx.reader.Error(at, "unknown ", AssetKindName(kind), " '", name, "'");
+    return;
+  }
+  slot = std::move(found);
+}
+
+}  // namespace
+
+namespace SceneAssets {
+
+MaterialPtr Material(std::string_view name) {
+  Store& st = St();
+  if (!st.materialsRead) ReadMaterials(st);
+  auto it = st.materials.find(name);
+  return it == st.materials.end() ? nullptr : it->second;
+}
+
+MeshPtr Mesh(std::string_view name) {
+  for (PrimitiveType t : {PrimitiveType::Cube, PrimitiveType::Sphere, PrimitiveType::Capsule,
+                          PrimitiveType::Cylinder, PrimitiveType::Plane, PrimitiveType::Quad})
+    if (name == PrimitiveName(t)) return GetPrimitiveMesh(t);
+  return nullptr;
+}
+
+std::shared_ptr<const AudioClip> Clip(std::string_view name) {
+  Store& st = St();
+  if (!ClipFileExists(name)) return nullptr;
+  if (!st.clips) st.clips = std::make_unique<AudioClipLibrary>();
+  return st.clips->Get(name);
+}
+
+std::shared_ptr<const AnimatorController> Controller(std::string_view name) {
+  Store& st = St();
+  if (auto it = st.controllers.find(name); it != st.controllers.end()) return it->second;
+  auto file = DataFile(name);
+  if (!file) return nullptr;
+  auto c = AnimatorController::Load(file->string());
+  st.controllers.emplace(std::string(name), c);
+  return c;
+}
+
+std::shared_ptr<const TimelineAsset> Timeline(std::string_view name) {
+  Store& st = St();
+  if (auto it = st.timelines.find(name); it != st.timelines.end()) return it->second;
+  auto file = DataFile(name);
+  if (!file) return nullptr;
+  auto t = TimelineAsset::Load(file->string());
+  st.timelines.emplace(std::string(name), t);
+  return t;
+}
+
+bool Exists(AssetKind kind, const std::string& name) {
+  Store& st = St();
+  switch (kind) {
+    case AssetKind::Sprite:
+      if (!st.spritesRead) {
+        st.spritesRead = true;
+        st.sprites.Load(st.folder / "sprites" / "sprites.json");
+      }
+      return st.sprites.Find(name) != nullptr;
+    case AssetKind::Font:
+      if (!st.fontsRead) ReadFonts(st);
+      return st.fonts.count(name) > 0;
+    case AssetKind::Clip:
+      return ClipFileExists(name);
+    case AssetKind::Material:
+      return Material(name) != nullptr;
+    case AssetKind::Mesh:
+      return Mesh(name) != nullptr;
+    case AssetKind::Controller:
+    case AssetKind::Timeline:
+      return DataFile(name).has_value();
+  }
+  return false;
+}
+
+void Clear() {
+  Store& st = St();
+  fs::path folder = st.folder;
+  st = Store{};
+  st.folder = folder;
+}
+
+void Install() {
+  SetAssetNameCheck(&Exists);
+  SetLayerLookup([](std::string_view name) { return LayerMask::NameToLayer(name); });
+  RegisterAssetPointerReader(
+      typeid(MaterialPtr), [](const Json& j, void* out, ReadContext& ctx, const std::string& at) {
+        ReadPointer<MaterialPtr>(j, out, ctx, at, AssetKind::Material, &Material);
+      });
+  RegisterAssetPointerReader(typeid(MeshPtr),
+                             [](const Json& j, void* out, ReadContext& ctx, const std::string& at) {
+                               ReadPointer<MeshPtr>(j, out, ctx, at, AssetKind::Mesh, &Mesh);
+                             });
+  RegisterAssetPointerReader(typeid(std::shared_ptr<const AudioClip>),
+                             [](const Json& j, void* out, ReadContext& ctx, const std::string& at) {
+                               ReadPointer<std::shared_ptr<const AudioClip>>(
+                                   j, out, ctx, at, AssetKind::Clip, &Clip);
+                             });
+  RegisterAssetPointerReader(typeid(std::shared_ptr<const AnimatorController>),
+                             [](const Json& j, void* out, ReadContext& ctx, const std::string& at) {
+                               ReadPointer<std::shared_ptr<const AnimatorController>>(
+                                   j, out, ctx, at, AssetKind::Controller, &Controller);
+                             });
+  RegisterAssetPointerReader(typeid(std::shared_ptr<const TimelineAsset>),
+                             [](const Json& j, void* out, ReadContext& ctx, const std::string& at) {
+                               ReadPointer<std::shared_ptr<const TimelineAsset>>(
+                                   j, out, ctx, at, AssetKind::Timeline, &Timeline);
+                             });
+}
+
+}  // namespace SceneAssets
+}  // namespace hc

@@ -1,0 +1,43 @@
+#pragma once
+// Scene and template files (docs/scene-files.md): an object tree with components and their
+// fields, template instances with overrides, references by object path resolved once the whole
+// file is built. Every problem is one error line, `file: object path: Component.field: what is
+// wrong`, and the objects load anyway with defaults for what was wrong.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hc {
+
+class GameObject;
+class Transform;
+
+struct SceneFileResult {
+  int errors = 0;                  // problems reported, in the file and the templates it uses
+  std::vector<GameObject*> roots;  // the file's top objects, as built
+  bool ok() const { return errors == 0; }
+};
+
+// Builds the objects of a scene file ({"scene", "buildIndex", "objects"}) in the active scene,
+// or under `parent`. Awake and OnEnable run once the whole file is built and its references are
+// set (at the builder's end, when a scene builder calls this).
+SceneFileResult LoadSceneFile(const std::filesystem::path& file, Transform* parent = nullptr);
+
+// Builds one instance of a template ("props/vase": assets/prefabs/props/vase.json). Null, with an
+// error line, when there is no such template.
+GameObject* LoadTemplate(std::string_view name, Transform* parent = nullptr);
+
+// Read a file as the loaders do and report every problem, without leaving anything in a scene
+// (the objects are built with their hooks held back, then removed). True when there was none.
+// Works with or without a running engine.
+bool CheckSceneFile(const std::filesystem::path& file);
+bool CheckTemplateFile(const std::filesystem::path& file);
+
+// assets/prefabs/<name>.json
+std::filesystem::path TemplateFile(std::string_view name);
+// How error lines name a file: "assets/scenes/Game.json" for a file under the asset folder.
+std::string SourceLabel(const std::filesystem::path& file);
+
+}  // namespace hc

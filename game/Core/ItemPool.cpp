@@ -1,0 +1,12 @@
+#include "game/Core/ItemPool.h"
+
+#include "engine/scene/Fields.h"
+
+namespace hc {
+
+void ItemPool::Describe(Fields<ItemPool>& f) {
+  f.Add("AutoReturnToPool", &ItemPool::AutoReturnToPool)
+      .Add("AutoReturnTime", &ItemPool::AutoReturnTime);
+}
+
+}  // namespace hc

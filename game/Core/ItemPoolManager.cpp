@@ -1,0 +1,12 @@
+#include "game/Core/ItemPoolManager.h"
+
+#include "engine/scene/Fields.h"
+
+namespace hc {
+
+void ItemPoolManager::Describe(Fields<ItemPoolManager>& f) {
+  f.Add("template", &ItemPoolManager::template_)
+      .Add("maxItemInPool", &ItemPoolManager::maxItemInPool);
+}
+
+}  // namespace hc

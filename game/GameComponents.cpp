@@ -1,0 +1,47 @@
+#include "game/GameComponents.h"
+
+#include "engine/scene/ComponentCatalogue.h"
+#include "engine/scene/EngineComponents.h"
+#include "game/Ads/AttributionManager.h"
+#include "game/Ads/ManagerAds.h"
+#include "game/Ads/RemoteConfigManager.h"
+#include "game/Components/Localiz/LocalizeManager.h"
+#include "game/Components/Localiz/UpdateLocalize.h"
+#include "game/Core/ItemPool.h"
+#include "game/Core/ItemPoolManager.h"
+#include "game/Core/Observer.h"
+#include "game/Core/PoolingObject.h"
+#include "game/Core/SoundManager.h"
+#include "game/NewAds/Native/BannerMrec.h"
+#include "game/NewAds/Native/NativeBanner.h"
+#include "game/NewAds/Native/NativeCollap.h"
+#include "game/NewAds/Native/NativeInterstitial.h"
+#include "game/Utils/GameData.h"
+
+namespace hc {
+
+void RegisterGameComponents() {
+  RegisterEngineComponents();
+  auto& c = ComponentCatalogue::Get();
+  // Core
+  c.Register<SoundManager>("SoundManager");
+  c.Register<Observer>("Observer");
+  c.Register<PoolingObject>("PoolingObject");
+  c.Register<ItemPoolManager>("ItemPoolManager");
+  c.Register<ItemPool>("ItemPool");
+  // Utils
+  c.Register<GameData>("GameData");
+  // Localiz
+  c.Register<LocalizeManager>("LocalizeManager");
+  c.Register<UpdateLocalize>("UpdateLocalize");
+  // Ads
+  c.Register<ManagerAds>("ManagerAds");
+  c.Register<RemoteConfigManager>("RemoteConfigManager");
+  c.Register<AttributionManager>("AttributionManager");
+  c.Register<NativeInterstitial>("NativeInterstitial");
+  c.Register<NativeBanner>("NativeBanner");
+  c.Register<NativeCollap>("NativeCollap");
+  c.Register<BannerMrec>("BannerMrec");
+}
+
+}  // namespace hc
