@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/services/AdFill.h"
+
 namespace hc {
 namespace {
 
@@ -48,6 +50,13 @@ std::string CommandLine::Usage() {
          "  --monkey SEED           a random player taps, drags and presses keys (soak runs)\n"
          "  --minutes M             quit after M minutes of wall time; with --headless it stands\n"
          "                          in for --frames, and a line a minute reports the memory\n"
+         "  --ads MODE              how the desktop's stand-in ad networks fill requests:\n"
+         "                          fill (default: every ad loads after ~0.5 s), none (every\n"
+         "                          load fails), flaky (seeded random failures and latencies)\n"
+         "  --remote-config FILE    read the remote configuration from FILE (JSON) instead of\n"
+         "                          remote-config.json in the data directory\n"
+         "Ads, analytics and attribution never leave the machine: ads are placeholder screens,\n"
+         "events go to analytics.jsonl and attribution.jsonl in the data directory.\n"
          "Sound goes to SDL's default output, or to silence when there is none. To record it:\n"
          "  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=out.raw housecat ...  (48 kHz stereo floats)\n";
 }
@@ -87,6 +96,12 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
       if (auto e = value(out.screenshot, "a PNG file to write")) return e;
     } else if (a == "--scene") {
       if (auto e = value(out.scene, "a scene name")) return e;
+    } else if (a == "--ads") {
+      if (auto e = value(out.ads, "a mode: fill, none or flaky")) return e;
+      if (!AdFill::ParseMode(out.ads))
+        return "--ads needs fill, none or flaky, not '" + out.ads + "'";
+    } else if (a == "--remote-config") {
+      if (auto e = value(out.remoteConfig, "a JSON file")) return e;
     } else if (a == "--seed") {
       if (auto e = value(v, "a number")) return e;
       if (!ParseNumber(v, out.seed))

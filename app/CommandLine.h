@@ -29,6 +29,8 @@ struct CommandLine {
   std::string scene;               // a registered scene by name; empty: the first scene that exists
   std::optional<uint32_t> monkey;  // the seed of the random player of a soak run
   std::optional<double> minutes;   // quit after this many minutes of wall time
+  std::string ads = "fill";        // how the stand-in ad networks fill: fill, none, flaky
+  std::string remoteConfig;        // the remote-configuration file; empty: the data directory's
 
   static std::string Usage();
   // Returns an error text for a bad command line, or nothing.

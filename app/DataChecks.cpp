@@ -17,6 +17,7 @@
 #include "engine/services/LocalizationSettings.h"
 #include "engine/services/StringTable.h"
 #include "engine/ui/SpriteLibrary.h"
+#include "game/Ads/AdSettings.h"
 #include "game/GameComponents.h"
 #include "game/SO/ItemDataSO.h"
 
@@ -88,6 +89,11 @@ void RegisterDataChecks() {
   DataCheck::Register("materials.json", [](const fs::path&) {
     SceneAssets::Clear();
     SceneAssets::Material("");
+    return true;
+  });
+  DataCheck::Register("ads", [](const fs::path& file) {
+    if (file.filename() != "settings.json") return Unread(file);
+    AdSettings::Load(file.string());
     return true;
   });
   DataCheck::Register("items", [](const fs::path& file) {

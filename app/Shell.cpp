@@ -22,7 +22,10 @@
 #include "engine/platform/SystemLanguage.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/scene/DataReader.h"
+#include "engine/services/AdFill.h"
 #include "engine/services/LocalizationSettings.h"
+#include "engine/services/NativeAdLibrary.h"
+#include "engine/services/RemoteConfig.h"
 #include "engine/ui/UiSystem.h"
 #include "scenes/SceneList.h"
 
@@ -73,6 +76,23 @@ int Shell::Boot() {
     }
     DeviceLanguage::SetOverride(*language);
   }
+
+  if (!options_.remoteConfig.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(options_.remoteConfig, ec)) {
+      std::fprintf(stderr, "housecat: --remote-config: there is no file '%s'\n",
+                   options_.remoteConfig.c_str());
+      return kExitUsage;
+    }
+    RemoteConfig::SetServerFile(std::filesystem::absolute(options_.remoteConfig, ec));
+  }
+  // The stand-in ad networks: how they fill, from the run's seed; a headless run has nobody to
+  // close a full-screen ad, so its placeholders close themselves when their countdown ends.
+  AdFillSettings& ads = AdFill::settings();
+  ads.mode = *AdFill::ParseMode(options_.ads);
+  ads.seed = options_.seed;
+  ads.autoClose = options_.headless;
+  NativeAdLibrary::Register();
 
   width_ = options_.windowWidth;
   height_ = options_.windowHeight;

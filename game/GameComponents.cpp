@@ -2,6 +2,9 @@
 
 #include "engine/scene/ComponentCatalogue.h"
 #include "engine/scene/EngineComponents.h"
+#include "game/Ads/AttributionManager.h"
+#include "game/Ads/ManagerAds.h"
+#include "game/Ads/RemoteConfigManager.h"
 #include "game/Components/House/HouseComponents.h"
 #include "game/Components/Localiz/LocalizeManager.h"
 #include "game/Components/Localiz/UpdateLocalize.h"
@@ -12,6 +15,10 @@
 #include "game/Core/Observer.h"
 #include "game/Core/PoolingObject.h"
 #include "game/Core/SoundManager.h"
+#include "game/NewAds/Native/BannerMrec.h"
+#include "game/NewAds/Native/NativeBanner.h"
+#include "game/NewAds/Native/NativeCollap.h"
+#include "game/NewAds/Native/NativeInterstitial.h"
 #include "game/Outline/OutlineA.h"
 #include "game/Utils/GameData.h"
 
@@ -37,6 +44,14 @@ void RegisterGameComponents() {
   c.Register<OutlineA>("OutlineA");
   // The house's procedural builders
   RegisterHouseComponents(c);
+  // Ads
+  c.Register<ManagerAds>("ManagerAds");
+  c.Register<RemoteConfigManager>("RemoteConfigManager");
+  c.Register<AttributionManager>("AttributionManager");
+  c.Register<NativeInterstitial>("NativeInterstitial");
+  c.Register<NativeBanner>("NativeBanner");
+  c.Register<NativeCollap>("NativeCollap");
+  c.Register<BannerMrec>("BannerMrec");
 }
 
 }  // namespace hc

@@ -190,7 +190,8 @@ void BuildWalker(Transform* root) {
   walker->points = {{2.f, 0.f, -1.5f}, kPlatformCentre + Vector3(0, kPlatformTop, 0.3f)};
 }
 
-// Pinned to an anchor point of its parent, `size` large, its pivot at the same point.
+}  // namespace
+
 RectTransform* Pinned(std::string name, RectTransform* parent, Vector2 anchor, Vector2 offset,
                       Vector2 size) {
   RectTransform* rt = RectTransform::Create(std::move(name), parent);
@@ -211,6 +212,8 @@ Text* Label(RectTransform* parent, int size, TextAnchor alignment) {
   t->raycastTarget = false;
   return t;
 }
+
+namespace {
 
 void BuildHud(Transform* root) {
   UiSystem& ui = UiSystem::Get();

@@ -1,8 +1,15 @@
 #pragma once
 
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/ui/Rect.h"
+
 namespace hc {
+class RectTransform;
 class Scene;
-}
+class Text;
+}  // namespace hc
 
 namespace hc::scenes {
 
@@ -15,6 +22,12 @@ inline constexpr const char* kSandboxSceneName = "Sandbox";
 inline constexpr int kSandboxBuildIndex = 2;
 
 void BuildSandbox(Scene& scene);
+
+// UI helpers the sandboxes share. Pinned: a rectangle pinned to an anchor point of its parent,
+// `size` large, its pivot at the same point. Label: a text filling its parent.
+RectTransform* Pinned(std::string name, RectTransform* parent, Vector2 anchor, Vector2 offset,
+                      Vector2 size);
+Text* Label(RectTransform* parent, int size, TextAnchor alignment);
 void RegisterSandboxScene();
 
 }  // namespace hc::scenes

@@ -4,6 +4,7 @@
 #include "engine/platform/AssetDirectory.h"
 #include "engine/scene/SceneFile.h"
 #include "game/GameComponents.h"
+#include "scenes/AdsSandboxScene.h"
 #include "scenes/SandboxScene.h"
 
 namespace hc::scenes {
@@ -13,6 +14,7 @@ const std::vector<SceneInfo>& SceneList() {
       {"Home", 0, "scenes/Home.json"},
       {"Game", 1, "scenes/Game.json"},
       {kSandboxSceneName, kSandboxBuildIndex, nullptr},
+      {kAdsSandboxSceneName, kAdsSandboxBuildIndex, nullptr},
   };
   return list;
 }
@@ -36,6 +38,7 @@ void RegisterScenes() {
                                 [file](Scene&) { LoadSceneFile(AssetDirectory::Get() / file); });
   }
   RegisterSandboxScene();
+  RegisterAdsSandboxScene();
 }
 
 }  // namespace hc::scenes

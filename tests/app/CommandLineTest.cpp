@@ -13,9 +13,18 @@ CommandLine Parsed(std::vector<std::string> args) {
 }
 
 TEST(CommandLineTest, ReadsEveryFlag) {
-  CommandLine c = Parsed({"--data-dir", "/tmp/x", "--lang", "vi", "--seed", "42", "--window",
-                          "800x600", "--fullscreen", "--screenshot", "a.png", "--at", "2.5",
-                          "--input-script", "s.txt", "--scene", "Sandbox", "--frames", "10"});
+  CommandLine c = Parsed({"--data-dir",   "/tmp/x",
+                          "--lang",       "vi",
+                          "--seed",       "42",
+                          "--window",     "800x600",
+                          "--fullscreen", "--screenshot",
+                          "a.png",        "--at",
+                          "2.5",          "--input-script",
+                          "s.txt",        "--scene",
+                          "Sandbox",      "--frames",
+                          "10",           "--ads",
+                          "flaky",        "--remote-config",
+                          "rc.json"});
   EXPECT_EQ(c.dataDir, "/tmp/x");
   EXPECT_EQ(c.language, "vi");
   EXPECT_EQ(c.seed, 42u);
@@ -33,6 +42,8 @@ TEST(CommandLineTest, ReadsEveryFlag) {
   CommandLine check = Parsed({"--check-data", "--assets", "/tmp/tree"});
   EXPECT_TRUE(check.checkData);
   EXPECT_EQ(check.assetsDir, "/tmp/tree");
+  EXPECT_EQ(c.ads, "flaky");
+  EXPECT_EQ(c.remoteConfig, "rc.json");
 
   CommandLine headless = Parsed({"--headless", "--frames", "0"});
   EXPECT_TRUE(headless.headless);
@@ -44,6 +55,7 @@ TEST(CommandLineTest, ReadsEveryFlag) {
   EXPECT_EQ(defaults.windowWidth, 1280);
   EXPECT_EQ(defaults.windowHeight, 720);
   EXPECT_FALSE(defaults.frames);
+  EXPECT_EQ(defaults.ads, "fill");
   // --help wins over whatever else is wrong with the line.
   EXPECT_TRUE(Parsed({"--headless", "--help"}).help);
 }
@@ -74,6 +86,8 @@ TEST(CommandLineTest, BadLinesSayWhatIsWrong) {
       {{"--monkey", "x"}, "--monkey needs a whole number"},
       {{"--minutes", "0"}, "--minutes needs a number"},
       {{"--minutes", "nan"}, "--minutes needs a number"},
+      {{"--ads", "always"}, "--ads needs fill, none or flaky, not 'always'"},
+      {{"--remote-config"}, "--remote-config needs a JSON file"},
   };
   for (const Case& c : cases) {
     CommandLine out;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <regex>
 
 #include "ChildProcess.h"
@@ -92,6 +93,8 @@ TEST_F(ShellTest, BadCommandLinesExitWithStatusTwoAndSayWhy) {
       {{"--lang", "fr", "--headless", "--frames", "1"}, "does not speak 'fr'"},
       {{"--scene", "Attic", "--headless", "--frames", "1"}, "no scene 'Attic'"},
       {{"--input-script", "/nonexistent.txt", "--headless", "--frames", "1"}, "/nonexistent.txt"},
+      {{"--remote-config", "/nonexistent.json", "--headless", "--frames", "1"},
+       "--remote-config: there is no file '/nonexistent.json'"},
   };
   for (const Case& c : cases) {
     ProcessResult r = Run(c.args);
@@ -101,6 +104,40 @@ TEST_F(ShellTest, BadCommandLinesExitWithStatusTwoAndSayWhy) {
   ProcessResult help = Run({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--input-script"), std::string::npos);
+  EXPECT_NE(help.out.find("--ads MODE"), std::string::npos);
+  EXPECT_NE(help.out.find("--remote-config FILE"), std::string::npos);
+}
+
+// A soak of the ad layer: the ad sandbox plays its own ad buttons for two minutes of game time
+// against flaky networks, with a remote configuration that makes the timer and the app-open
+// placement busy.
+TEST_F(ShellTest, AFlakyAdSoakLeavesNoStuckGameAndWellFormedRecords) {
+  const fs::path config = Write("remote.json", R"({"Time_Show_Ads": 5, "activeOpenads": 3,
+      "showBanner": true, "activeNative": true, "activeCollapseBanner": true})");
+  ProcessResult r = Run({"--headless", "--frames", "7200", "--ads", "flaky", "--scene",
+                         "AdsSandbox", "--remote-config", config.string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("Remote data loaded and ready"), std::string::npos);
+  // At quit the panel reports how long the game stood at time scale 0 in one go: a native ad's
+  // few seconds at most, never the rest of the run.
+  const size_t soak = r.err.find("Ads soak: ");
+  ASSERT_NE(soak, std::string::npos) << r.err;
+  const size_t freeze = r.err.find("longest freeze ", soak);
+  ASSERT_NE(freeze, std::string::npos);
+  const double longest = std::stod(r.err.substr(freeze + 15));
+  EXPECT_LT(longest, 10.0) << r.err.substr(soak, 200);
+  EXPECT_EQ(r.err.find("actions, 0 interstitials"), std::string::npos) << r.err.substr(soak, 200);
+  for (const char* file : {"analytics.jsonl", "attribution.jsonl"}) {
+    std::ifstream in(dir / "data" / file);
+    ASSERT_TRUE(in) << file;
+    int lines = 0;
+    for (std::string line; std::getline(in, line); ++lines) {
+      auto parsed = nlohmann::json::parse(line, nullptr, false);
+      ASSERT_TRUE(parsed.is_object()) << file << ": " << line;
+      EXPECT_TRUE(parsed.contains(std::string(file) == "analytics.jsonl" ? "event" : "revenue"));
+    }
+    EXPECT_GT(lines, 10) << file;
+  }
 }
 
 TEST_F(ShellTest, AHeadlessRunPlaysItsFramesWithoutAWindowAndExitsZero) {

@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/AssetDirectory.h"
+#include "engine/scene/DataReader.h"
 #include "game/Core/SoundManager.h"
 #include "scenes/SceneList.h"
 
@@ -31,9 +32,12 @@ class SceneListTest : public EngineTest {
     fs::copy_file(fs::path(HOUSECAT_FIXTURES_DIR) / "scenes" / "Game.json",
                   root_ / "scenes" / "Game.json");
     AssetDirectory::SetOverride(root_);
+    // The links lead into the real asset folder, which the data reader must then allow.
+    DataReader::AllowFolder(real);
     scenes::RegisterScenes();
   }
   ~SceneListTest() override {
+    DataReader::DisallowFolder(HOUSECAT_ASSETS_DIR);
     AssetDirectory::SetOverride({});
     std::error_code ec;
     fs::remove_all(root_, ec);
@@ -44,7 +48,7 @@ class SceneListTest : public EngineTest {
 };
 
 TEST_F(SceneListTest, TheGamesScenesLoadFromTheirFilesByNameAndIndex) {
-  EXPECT_EQ(SceneManager::sceneCountInBuildSettings(), 3);
+  EXPECT_EQ(SceneManager::sceneCountInBuildSettings(), 4);  // Home, Game and the two sandboxes
   EXPECT_EQ(scenes::FindScene("Home")->buildIndex, 0);
   EXPECT_EQ(scenes::FindScene("Game")->buildIndex, 1);
   EXPECT_STREQ(scenes::StartScene().name, "Sandbox");
