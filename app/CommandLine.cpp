@@ -40,6 +40,8 @@ std::string CommandLine::Usage() {
          "                          window as a PNG and quit\n"
          "  --input-script FILE     play the timed input events of FILE (see app/InputScript.h)\n"
          "  --scene NAME            start in this scene instead of the first one\n"
+         "  --quality LEVEL         draw at low, medium or high for this run (default: the saved\n"
+         "                          setting, else medium)\n"
          "Sound goes to SDL's default output, or to silence when there is none. To record it:\n"
          "  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=out.raw housecat ...  (48 kHz stereo floats)\n";
 }
@@ -75,6 +77,8 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
       if (auto e = value(out.screenshot, "a PNG file to write")) return e;
     } else if (a == "--scene") {
       if (auto e = value(out.scene, "a scene name")) return e;
+    } else if (a == "--quality") {
+      if (auto e = value(out.quality, "low, medium or high")) return e;
     } else if (a == "--seed") {
       if (auto e = value(v, "a number")) return e;
       if (!ParseNumber(v, out.seed))

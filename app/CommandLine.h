@@ -24,7 +24,8 @@ struct CommandLine {
   // Seconds of the game's own clock (frames of 1/60 s, not wall time) before the screenshot.
   double screenshotAt = 0.0;
   std::string inputScript;
-  std::string scene;  // a registered scene by name; empty: the first scene that exists
+  std::string scene;    // a registered scene by name; empty: the first scene that exists
+  std::string quality;  // as given; the shell checks it (low, medium, high); empty: the saved one
 
   static std::string Usage();
   // Returns an error text for a bad command line, or nothing.

@@ -13,9 +13,11 @@ CommandLine Parsed(std::vector<std::string> args) {
 }
 
 TEST(CommandLineTest, ReadsEveryFlag) {
-  CommandLine c = Parsed({"--data-dir", "/tmp/x", "--lang", "vi", "--seed", "42", "--window",
-                          "800x600", "--fullscreen", "--screenshot", "a.png", "--at", "2.5",
-                          "--input-script", "s.txt", "--scene", "Sandbox", "--frames", "10"});
+  CommandLine c =
+      Parsed({"--data-dir", "/tmp/x",         "--lang",       "vi",           "--seed",  "42",
+              "--window",   "800x600",        "--fullscreen", "--screenshot", "a.png",   "--at",
+              "2.5",        "--input-script", "s.txt",        "--scene",      "Sandbox", "--frames",
+              "10",         "--quality",      "low"});
   EXPECT_EQ(c.dataDir, "/tmp/x");
   EXPECT_EQ(c.language, "vi");
   EXPECT_EQ(c.seed, 42u);
@@ -28,6 +30,7 @@ TEST(CommandLineTest, ReadsEveryFlag) {
   EXPECT_EQ(c.inputScript, "s.txt");
   EXPECT_EQ(c.scene, "Sandbox");
   EXPECT_EQ(c.frames, 10);
+  EXPECT_EQ(c.quality, "low");
 
   CommandLine headless = Parsed({"--headless", "--frames", "0"});
   EXPECT_TRUE(headless.headless);
