@@ -1,7 +1,6 @@
-#include "app/gl/RenderQuality.h"
-
 #include <gtest/gtest.h>
 
+#include "app/gl/RenderQuality.h"
 #include "engine/platform/PlayerPrefs.h"
 
 namespace hc::gl {
@@ -14,8 +13,11 @@ TEST(RenderQualityTest, TheSavedLevelIsReadAndABadOneFallsBackToMedium) {
   const struct {
     int saved;
     QualityLevel read;
-  } cases[] = {{0, QualityLevel::Low},    {1, QualityLevel::Medium}, {2, QualityLevel::High},
-               {3, QualityLevel::Medium}, {-1, QualityLevel::Medium}};
+  } cases[] = {{0, QualityLevel::Low},
+               {1, QualityLevel::Medium},
+               {2, QualityLevel::High},
+               {3, QualityLevel::Medium},
+               {-1, QualityLevel::Medium}};
   for (const auto& c : cases) {
     PlayerPrefs::SetInt(kQualityPreference, c.saved);
     EXPECT_EQ(SavedQualityLevel(), c.read) << c.saved;
