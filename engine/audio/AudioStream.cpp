@@ -34,7 +34,9 @@ struct OggMemoryReader {
     r->pos = static_cast<size_t>(base + offset);
     return 0;
   }
-  static long Tell(void* self) { return static_cast<long>(static_cast<OggMemoryReader*>(self)->pos); }
+  static long Tell(void* self) {
+    return static_cast<long>(static_cast<OggMemoryReader*>(self)->pos);
+  }
 
   bool Open() {
     ov_callbacks callbacks{Read, Seek, nullptr, Tell};

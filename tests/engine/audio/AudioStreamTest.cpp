@@ -1,5 +1,3 @@
-#include "engine/audio/AudioStream.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +6,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDecoders.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioStream.h"
 #include "tests/engine/audio/OggTestEncoder.h"
 
 namespace hc {
@@ -36,7 +35,8 @@ TEST(AudioStream, LongOggTracksStreamAndShortOnesDecodeWhole) {
   EXPECT_EQ(music->data().size(), static_cast<size_t>(audio::StreamSource::kHeadFrames * 2))
       << "only the first block is decoded at load";
 
-  AudioClipPtr blip = AudioClip::Decode("blip", test::EncodeOgg(std::vector<float>(4410, 0.f), 1, 44100), "blip.ogg");
+  AudioClipPtr blip = AudioClip::Decode(
+      "blip", test::EncodeOgg(std::vector<float>(4410, 0.f), 1, 44100), "blip.ogg");
   ASSERT_TRUE(blip);
   EXPECT_FALSE(blip->stream());
 }
@@ -84,7 +84,8 @@ TEST(AudioStream, StreamedMusicLoopsWithoutAGapOrAClick) {
     for (int i = loopAt - 300; i < loopAt + 300; ++i)
       ASSERT_LT(std::fabs(outA[2 * (i + 1)] - outA[2 * i]), steepest * 1.5f) << "frame " << i;
     float loudest = 0;
-    for (int i = loopAt - 50; i < loopAt + 50; ++i) loudest = std::max(loudest, std::fabs(outA[2 * i]));
+    for (int i = loopAt - 50; i < loopAt + 50; ++i)
+      loudest = std::max(loudest, std::fabs(outA[2 * i]));
     EXPECT_GT(loudest, 0.4f) << "sound, not silence, across the loop";
   }
 }
