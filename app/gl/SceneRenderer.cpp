@@ -222,7 +222,6 @@ void SceneRenderer::ShadowPass(const RenderFrame& f) {
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, shadowMapSize_, shadowMapSize_);
   glClear(GL_DEPTH_BUFFER_BIT);
-  stats_.shadowMapSize = shadowMapSize_;
   if (f.sun.casters.empty()) return;
   flat_.Use();
   Matrix(flat_.Uniform("uViewProjection"), f.sun.shadowViewProjection);
@@ -253,8 +252,6 @@ void SceneRenderer::Draw(const RenderFrame& f) {
       (w != f.width || h != f.height || quality_.msaaSamples > 0) && EnsureSceneTarget(w, h);
   const GLuint target = offScreen ? sceneFbo_ : 0;
   const int tw = offScreen ? w : f.width, th = offScreen ? h : f.height;
-  stats_.sceneWidth = tw;
-  stats_.sceneHeight = th;
   glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(0, 0, tw, th);
   glClearColor(f.background.r, f.background.g, f.background.b, 1.f);
@@ -385,7 +382,6 @@ void SceneRenderer::OutlinePass(const RenderFrame& f, GLuint target, int w, int 
   // (with the line's reach around it), not the whole picture.
   std::optional<PixelRect> area = OutlineArea(f, w, h, static_cast<int>(std::ceil(px)) + 2);
   if (!area) return;
-  stats_.outlinePixels = area->w * area->h;
   EnsureOutlineTarget(w, h);
   glEnable(GL_SCISSOR_TEST);
   glScissor(area->x, area->y, area->w, area->h);

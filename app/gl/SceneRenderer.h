@@ -37,9 +37,6 @@ class SceneRenderer {
   struct Stats {
     int drawCalls = 0;
     int instances = 0;
-    int shadowMapSize = 0;
-    int sceneWidth = 0, sceneHeight = 0;  // the pixels the scene was drawn at
-    int outlinePixels = 0;                // area the outline composite covered
   };
   const Stats& stats() const { return stats_; }
 
