@@ -55,6 +55,8 @@ std::string CommandLine::Usage() {
          "                          load fails), flaky (seeded random failures and latencies)\n"
          "  --remote-config FILE    read the remote configuration from FILE (JSON) instead of\n"
          "                          remote-config.json in the data directory\n"
+         "  --quality LEVEL         draw at low, medium or high for this run (default: the saved\n"
+         "                          setting, else medium)\n"
          "Ads, analytics and attribution never leave the machine: ads are placeholder screens,\n"
          "events go to analytics.jsonl and attribution.jsonl in the data directory.\n"
          "Sound goes to SDL's default output, or to silence when there is none. To record it:\n"
@@ -102,6 +104,8 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
         return "--ads needs fill, none or flaky, not '" + out.ads + "'";
     } else if (a == "--remote-config") {
       if (auto e = value(out.remoteConfig, "a JSON file")) return e;
+    } else if (a == "--quality") {
+      if (auto e = value(out.quality, "low, medium or high")) return e;
     } else if (a == "--seed") {
       if (auto e = value(v, "a number")) return e;
       if (!ParseNumber(v, out.seed))

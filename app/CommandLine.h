@@ -31,6 +31,7 @@ struct CommandLine {
   std::optional<double> minutes;   // quit after this many minutes of wall time
   std::string ads = "fill";        // how the stand-in ad networks fill: fill, none, flaky
   std::string remoteConfig;        // the remote-configuration file; empty: the data directory's
+  std::string quality;  // as given; the shell checks it (low, medium, high); empty: the saved one
 
   static std::string Usage();
   // Returns an error text for a bad command line, or nothing.

@@ -9,6 +9,7 @@
 #include "app/AudioDevice.h"
 #include "app/Screenshot.h"
 #include "app/Window.h"
+#include "app/gl/RenderQuality.h"
 #include "app/gl/SceneRenderer.h"
 #include "app/gl/UiRenderer.h"
 #include "app/text/FontLibrary.h"
@@ -66,6 +67,11 @@ int Shell::Boot() {
       names += std::string(names.empty() ? "" : ", ") + s.name;
     std::fprintf(stderr, "housecat: --scene: there is no scene '%s' (scenes: %s)\n",
                  sceneName_.c_str(), names.c_str());
+    return kExitUsage;
+  }
+  if (!options_.quality.empty() && !gl::ParseQualityLevel(options_.quality)) {
+    std::fprintf(stderr, "housecat: --quality: '%s' is none of low, medium, high\n",
+                 options_.quality.c_str());
     return kExitUsage;
   }
   if (!options_.language.empty()) {
@@ -167,7 +173,10 @@ bool Shell::OpenDevices(std::string& error) {
   window_ = Window::Open(ws, error);
   if (!window_) return false;
   scene_ = std::make_unique<gl::SceneRenderer>();
-  if (!scene_->Init(error)) return false;
+  const gl::QualityLevel level =
+      options_.quality.empty() ? gl::SavedQualityLevel() : *gl::ParseQualityLevel(options_.quality);
+  if (!scene_->Init(error, gl::RenderQuality::For(level))) return false;
+  Log::Info("Drawing at ", gl::QualityLevelName(level), " quality");
   ui_ = std::make_unique<gl::UiRenderer>(*fonts_, scene_->resources());
   if (!ui_->Init(error)) return false;
 

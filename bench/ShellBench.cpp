@@ -1,6 +1,11 @@
-// The desktop shell under Xvfb on Mesa's software renderer: frames per second of the sandbox at
-// 1280 × 720, the time from process start to the first frame, and the renderer alone drawing
-// many lit cubes (the batching budget: 2 000 cubes in about 16 ms on two cores).
+// The desktop shell under Xvfb on Mesa's software renderer, which stands in for a phone's GPU:
+//  - BM_SceneFrame/<scene>/<quality>/<threads>: frames per second of a whole scene at 1280 × 720
+//    (shadows on, and an outline on screen where bench/input/<scene>.txt aims at something),
+//    with all cores or two render threads (a phone's share). The goal: 60 and 30 fps.
+//    Scenes come from HOUSECAT_BENCH_SCENES (comma-separated, default "Sandbox").
+//  - BM_StartToFirstFrame: from process start to the first frame on the screen (goal 0.5 s).
+//  - BM_LitCubes: the renderer alone drawing many lit cubes with the sun's shadows (the batching
+//    budget: 2 000 cubes in about 16 ms).
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -9,6 +14,8 @@
 #include <filesystem>
 #include <memory>
 #include <regex>
+#include <string>
+#include <vector>
 
 #include "ChildProcess.h"
 #include "app/Window.h"
@@ -28,11 +35,13 @@ hc::test::VirtualDisplay& Display() {
   return display;
 }
 
-hc::test::ProcessResult RunGame(std::vector<std::string> args) {
+hc::test::ProcessResult RunGame(std::vector<std::string> args, std::vector<std::string> env = {}) {
   std::vector<std::string> argv = {HOUSECAT_EXE, "--data-dir",
                                    (fs::temp_directory_path() / "housecat-bench").string()};
   argv.insert(argv.end(), args.begin(), args.end());
-  return hc::test::RunProcess(argv, {"DISPLAY=" + Display().name(), "SDL_AUDIODRIVER=dummy"}, 300);
+  env.push_back("DISPLAY=" + Display().name());
+  env.push_back("SDL_AUDIODRIVER=dummy");
+  return hc::test::RunProcess(argv, env, 300);
 }
 
 double Match(const std::string& text, const char* pattern) {
@@ -40,14 +49,20 @@ double Match(const std::string& text, const char* pattern) {
   return std::regex_search(text, m, std::regex(pattern)) ? std::stod(m[1]) : -1;
 }
 
-// Five seconds of the sandbox on the frame clock (no vsync, no pacing): the time per frame after
-// the first one, which carries the start-up.
-void BM_SandboxFrame(benchmark::State& state) {
+// Five seconds of a scene on the frame clock (no vsync, no pacing): the time per frame after the
+// first one, which carries the start-up. `threads` 0 leaves the renderer all cores.
+void BM_SceneFrame(benchmark::State& state, std::string scene, std::string quality, int threads) {
   if (!Display().ready()) return state.SkipWithError(Display().error().c_str());
-  const fs::path shot = fs::temp_directory_path() / "housecat-bench.png";
+  const fs::path shot = fs::temp_directory_path() / ("housecat-bench-" + scene + ".png");
+  std::vector<std::string> args = {"--window", "1280x720",     "--scene",     scene,  "--quality",
+                                   quality,    "--screenshot", shot.string(), "--at", "5"};
+  const fs::path aim = fs::path(HOUSECAT_BENCH_INPUT) / (scene + ".txt");
+  if (fs::exists(aim)) args.insert(args.end(), {"--input-script", aim.string()});
+  std::vector<std::string> env;
+  if (threads > 0) env.push_back("LP_NUM_THREADS=" + std::to_string(threads));
   double fps = 0;
   for (auto _ : state) {
-    auto r = RunGame({"--window", "1280x720", "--screenshot", shot.string(), "--at", "5"});
+    auto r = RunGame(args, env);
     double total = Match(r.out, R"(game time in ([0-9.]+) s)");
     double first = Match(r.err, R"(First frame drawn ([0-9]+) ms)") / 1000.0;
     if (r.status != 0 || total < 0 || first < 0)
@@ -58,7 +73,6 @@ void BM_SandboxFrame(benchmark::State& state) {
   }
   state.counters["fps"] = fps;
 }
-BENCHMARK(BM_SandboxFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // From starting the process to the first frame on the screen (the shell's own clock, which starts
 // in main), and to the process's end after that one frame.
@@ -122,6 +136,34 @@ void BM_LitCubes(benchmark::State& state) {
 }
 BENCHMARK(BM_LitCubes)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// One frame benchmark per scene, quality level and thread count.
+void RegisterSceneFrames() {
+  const char* list = std::getenv("HOUSECAT_BENCH_SCENES");
+  std::string scenes = list && *list ? list : "Sandbox";
+  for (size_t begin = 0; begin <= scenes.size();) {
+    size_t end = std::min(scenes.find(',', begin), scenes.size());
+    std::string scene = scenes.substr(begin, end - begin);
+    begin = end + 1;
+    if (scene.empty()) continue;
+    for (const char* quality : {"low", "medium", "high"})
+      for (int threads : {0, 2})
+        benchmark::RegisterBenchmark(("BM_SceneFrame/" + scene + "/" + quality + "/" +
+                                      (threads ? std::to_string(threads) + "threads" : "allcores"))
+                                         .c_str(),
+                                     BM_SceneFrame, scene, std::string(quality), threads)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+  }
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  RegisterSceneFrames();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,11 +1,13 @@
 #include "app/gl/SceneRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <glm/gtc/type_ptr.hpp>
 #include <string>
 
 #include "app/gl/SceneShaders.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -47,42 +49,19 @@ SceneRenderer::~SceneRenderer() {
   glDeleteTextures(1, &outlineColor_);
   glDeleteRenderbuffers(1, &outlineDepth_);
   glDeleteVertexArrays(1, &emptyVao_);
+  glDeleteFramebuffers(1, &sceneFbo_);
+  glDeleteRenderbuffers(1, &sceneColor_);
+  glDeleteRenderbuffers(1, &sceneDepth_);
 }
 
-bool SceneRenderer::Init(std::string& error) {
+bool SceneRenderer::Init(std::string& error, const RenderQuality& quality) {
   using namespace shaders;
   const std::string instanced = kInstanceInputs;
-  if (!lit_.Build("lit", instanced + kLitVertex, kLitFragment, error)) return false;
-  if (!depth_.Build("depth", instanced + kFlatVertex, kDepthFragment, error)) return false;
-  if (!outlineBuffer_.Build("outline buffer", instanced + kFlatVertex, kFlatFragment, error))
-    return false;
+  if (!flat_.Build("flat", instanced + kFlatVertex, kFlatFragment, error)) return false;
   if (!particles_.Build("particles", kParticleVertex, kParticleFragment, error)) return false;
   if (!outlineComposite_.Build("outline", kFullScreenVertex, kOutlineFragment, error)) return false;
-
   glGenBuffers(1, &instanceVbo_);
-
-  // The sun's depth, compared in the shader's lookups.
-  glGenTextures(1, &shadowDepth_);
-  glBindTexture(GL_TEXTURE_2D, shadowDepth_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
-               GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glGenFramebuffers(1, &shadowFbo_);
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowDepth_, 0);
-  GLenum none = GL_NONE;
-  glDrawBuffers(1, &none);
-  glReadBuffer(GL_NONE);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    error = "the shadow map's framebuffer is incomplete";
-    return false;
-  }
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!SetQuality(quality, error)) return false;
 
   const float corners[8] = {-1, -1, 1, -1, 1, 1, -1, 1};
   glGenVertexArrays(1, &particleVao_);
@@ -103,6 +82,93 @@ bool SceneRenderer::Init(std::string& error) {
   glBindVertexArray(0);
   glGenVertexArrays(1, &emptyVao_);
   return CheckErrors("renderer set-up");
+}
+
+bool SceneRenderer::SetQuality(const RenderQuality& quality, std::string& error) {
+  if (!Lit(quality.shadowTaps, error)) return false;
+  if (!EnsureShadowMap(quality.shadowMapSize, error)) return false;
+  quality_ = quality;
+  return true;
+}
+
+const Program* SceneRenderer::Lit(int taps, std::string& error) {
+  auto& slot = lit_[taps];
+  if (slot) return slot.get();
+  auto p = std::make_unique<Program>();
+  const std::string fragment =
+      "#define SHADOW_TAPS " + std::to_string(taps) + "\n" + shaders::kLitFragment;
+  if (!p->Build("lit", std::string(shaders::kInstanceInputs) + shaders::kLitVertex, fragment,
+                error)) {
+    lit_.erase(taps);
+    return nullptr;
+  }
+  p->Use();
+  glUniform1i(p->Uniform("uTexture"), 0);
+  glUniform1i(p->Uniform("uShadowMap"), 1);
+  slot = std::move(p);
+  return slot.get();
+}
+
+bool SceneRenderer::EnsureShadowMap(int size, std::string& error) {
+  if (shadowDepth_ && size == shadowMapSize_) return true;
+  if (!shadowDepth_) {
+    glGenTextures(1, &shadowDepth_);
+    glGenFramebuffers(1, &shadowFbo_);
+  }
+  // The sun's depth, compared in the shader's lookups.
+  glBindTexture(GL_TEXTURE_2D, shadowDepth_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowDepth_, 0);
+  GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    error = "the shadow map's framebuffer is incomplete";
+    return false;
+  }
+  shadowMapSize_ = size;
+  return true;
+}
+
+bool SceneRenderer::EnsureSceneTarget(int w, int h) {
+  const int samples = quality_.msaaSamples;
+  if (w == 0 || h == 0) return false;
+  if (sceneFbo_ && w == sceneW_ && h == sceneH_ && samples == sceneSamples_) return true;
+  if (!sceneFbo_) {
+    glGenFramebuffers(1, &sceneFbo_);
+    glGenRenderbuffers(1, &sceneColor_);
+    glGenRenderbuffers(1, &sceneDepth_);
+  }
+  sceneW_ = w;
+  sceneH_ = h;
+  sceneSamples_ = samples;
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    // Drawn straight to the window instead, at full size and without smoothing.
+    Log::Warning("the off-screen scene of ", w, "x", h, " with ", samples,
+                 " samples cannot be made; drawing to the window");
+    quality_.msaaSamples = 0;
+    quality_.renderScale = 1.f;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return false;
+  }
+  return true;
 }
 
 void SceneRenderer::Prepare(const std::vector<DrawItem>& items, std::vector<Batch>& batches) {
@@ -154,11 +220,11 @@ void SceneRenderer::DrawBatches(const std::vector<Batch>& batches, bool textured
 
 void SceneRenderer::ShadowPass(const RenderFrame& f) {
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+  glViewport(0, 0, shadowMapSize_, shadowMapSize_);
   glClear(GL_DEPTH_BUFFER_BIT);
   if (f.sun.casters.empty()) return;
-  depth_.Use();
-  Matrix(depth_.Uniform("uViewProjection"), f.sun.shadowViewProjection);
+  flat_.Use();
+  Matrix(flat_.Uniform("uViewProjection"), f.sun.shadowViewProjection);
   // Both faces go in, pushed back a little: thin boxes and planes cast too, without acne.
   glDisable(GL_CULL_FACE);
   glEnable(GL_POLYGON_OFFSET_FILL);
@@ -178,32 +244,56 @@ void SceneRenderer::Draw(const RenderFrame& f) {
   glDisable(GL_BLEND);
   if (shadows) ShadowPass(f);
 
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, f.width, f.height);
+  // The scene's own pixels: the window's, or an off-screen target at the render scale.
+  const float scale = std::clamp(quality_.renderScale, 0.25f, 1.f);
+  const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(f.width) * scale)));
+  const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(f.height) * scale)));
+  const bool offScreen =
+      (w != f.width || h != f.height || quality_.msaaSamples > 0) && EnsureSceneTarget(w, h);
+  const GLuint target = offScreen ? sceneFbo_ : 0;
+  const int tw = offScreen ? w : f.width, th = offScreen ? h : f.height;
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  glViewport(0, 0, tw, th);
   glClearColor(f.background.r, f.background.g, f.background.b, 1.f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (!f.hasCamera) return;
+  if (f.hasCamera) DrawScene(f, shadows, target, tw, th);
+  if (offScreen) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    // A smoothed target resolves at its own size; a smaller one is stretched over the window.
+    const bool resolve = tw == f.width && th == f.height;
+    glBlitFramebuffer(0, 0, tw, th, 0, 0, f.width, f.height, GL_COLOR_BUFFER_BIT,
+                      resolve ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, f.width, f.height);
+    ++stats_.drawCalls;
+  }
+  glActiveTexture(GL_TEXTURE0);
+  CheckErrors("scene drawing");
+}
 
-  lit_.Use();
-  Matrix(lit_.Uniform("uViewProjection"), f.viewProjection);
-  Matrix(lit_.Uniform("uShadowViewProjection"), f.sun.shadowViewProjection);
+void SceneRenderer::DrawScene(const RenderFrame& f, bool shadows, GLuint target, int w, int h) {
+  std::string error;
+  const int taps = f.sun.shadows == Light::Shadows::Hard ? 1 : quality_.shadowTaps;
+  const Program* lit = Lit(taps, error);
+  if (!lit) lit = Lit(quality_.shadowTaps, error);
+  if (!lit) return;
+  lit->Use();
+  Matrix(lit->Uniform("uViewProjection"), f.viewProjection);
+  Matrix(lit->Uniform("uShadowViewProjection"), f.sun.shadowViewProjection);
   // About one and a half texels of the shadow map, in metres.
   const Matrix4x4& svp = f.sun.shadowViewProjection;
   float perMetre = std::sqrt(svp[0][0] * svp[0][0] + svp[1][0] * svp[1][0] + svp[2][0] * svp[2][0]);
-  float texelMetres = perMetre > 0 ? 2.f / (perMetre * kShadowMapSize) : 0.f;
-  glUniform1f(lit_.Uniform("uShadowNormalOffset"), shadows ? texelMetres * 1.5f : 0.f);
+  const float mapSize = static_cast<float>(shadowMapSize_);
+  float texelMetres = perMetre > 0 ? 2.f / (perMetre * mapSize) : 0.f;
+  glUniform1f(lit->Uniform("uShadowNormalOffset"), shadows ? texelMetres * 1.5f : 0.f);
   Vector3 toLight = -f.sun.direction;
-  glUniform3f(lit_.Uniform("uToLight"), toLight.x, toLight.y, toLight.z);
+  glUniform3f(lit->Uniform("uToLight"), toLight.x, toLight.y, toLight.z);
   float k = f.sun.present ? f.sun.intensity : 0.f;
-  glUniform3f(lit_.Uniform("uLightColor"), f.sun.color.r * k, f.sun.color.g * k, f.sun.color.b * k);
-  glUniform3f(lit_.Uniform("uAmbient"), f.ambient.r, f.ambient.g, f.ambient.b);
-  glUniform1f(lit_.Uniform("uShadowStrength"), f.sun.shadowStrength);
-  glUniform1i(lit_.Uniform("uShadowTaps"), !shadows                                ? 0
-                                           : f.sun.shadows == Light::Shadows::Hard ? 1
-                                                                                   : 9);
-  glUniform1f(lit_.Uniform("uShadowTexel"), 1.f / kShadowMapSize);
-  glUniform1i(lit_.Uniform("uTexture"), 0);
-  glUniform1i(lit_.Uniform("uShadowMap"), 1);
+  glUniform3f(lit->Uniform("uLightColor"), f.sun.color.r * k, f.sun.color.g * k, f.sun.color.b * k);
+  glUniform3f(lit->Uniform("uAmbient"), f.ambient.r, f.ambient.g, f.ambient.b);
+  glUniform1f(lit->Uniform("uShadowStrength"), shadows ? f.sun.shadowStrength : 0.f);
+  glUniform1f(lit->Uniform("uShadowTexel"), 1.f / mapSize);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowDepth_);
   glActiveTexture(GL_TEXTURE0);
@@ -221,15 +311,13 @@ void SceneRenderer::Draw(const RenderFrame& f) {
   glDepthMask(GL_FALSE);
   ParticlePass(f);
   if (!f.transparent.empty()) {
-    lit_.Use();
+    lit->Use();
     Prepare(f.transparent, batches_);
     DrawBatches(batches_, true);
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  OutlinePass(f);
-  glActiveTexture(GL_TEXTURE0);
-  CheckErrors("scene drawing");
+  OutlinePass(f, target, w, h);
 }
 
 void SceneRenderer::ParticlePass(const RenderFrame& f) {
@@ -286,16 +374,23 @@ void SceneRenderer::EnsureOutlineTarget(int w, int h) {
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, outlineDepth_);
 }
 
-void SceneRenderer::OutlinePass(const RenderFrame& f) {
+void SceneRenderer::OutlinePass(const RenderFrame& f, GLuint target, int w, int h) {
   if (f.outlines.empty()) return;
   const OutlineSettings& s = f.outline;
-  EnsureOutlineTarget(f.width, f.height);
+  const float px = s.PixelThickness(h);
+  // Lines and tint stay near the outlined shapes: both passes keep to their rectangle on screen
+  // (with the line's reach around it), not the whole picture.
+  std::optional<PixelRect> area = OutlineArea(f, w, h, static_cast<int>(std::ceil(px)) + 2);
+  if (!area) return;
+  EnsureOutlineTarget(w, h);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(area->x, area->y, area->w, area->h);
   glBindFramebuffer(GL_FRAMEBUFFER, outlineFbo_);
-  glViewport(0, 0, f.width, f.height);
+  glViewport(0, 0, w, h);
   glClearColor(0, 0, 0, 0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  outlineBuffer_.Use();
-  Matrix(outlineBuffer_.Uniform("uViewProjection"), f.viewProjection);
+  flat_.Use();
+  Matrix(flat_.Uniform("uViewProjection"), f.viewProjection);
   if (s.backfaceCulling)
     glEnable(GL_CULL_FACE);
   else
@@ -306,14 +401,16 @@ void SceneRenderer::OutlinePass(const RenderFrame& f) {
   for (const RenderFrame::OutlineDraw& d : f.outlines) {
     float c[4] = {0, 0, 0, d.erase ? 0.f : 1.f};
     if (!d.erase) c[d.color] = 1.f;
-    glUniform4fv(outlineBuffer_.Uniform("uColor"), 1, c);
+    glUniform4fv(flat_.Uniform("uColor"), 1, c);
     one[0] = d.item;
     Prepare(one, batches_);
     DrawBatches(batches_, false);
   }
 
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, f.width, f.height);
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  glViewport(0, 0, w, h);
+  // The composite reads the buffer upside down when asked to, so its rectangle turns over too.
+  if (s.flipY) glScissor(area->x, h - area->y - area->h, area->w, area->h);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
@@ -322,9 +419,8 @@ void SceneRenderer::OutlinePass(const RenderFrame& f) {
   else
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   outlineComposite_.Use();
-  float px = s.PixelThickness(f.height);
-  glUniform2f(outlineComposite_.Uniform("uStep"), px / static_cast<float>(f.width),
-              px / static_cast<float>(f.height));
+  glUniform2f(outlineComposite_.Uniform("uStep"), px / static_cast<float>(w),
+              px / static_cast<float>(h));
   float colors[12];
   for (int i = 0; i < 3; ++i) {
     colors[i * 4 + 0] = s.lineColors[i].r;
@@ -350,7 +446,37 @@ void SceneRenderer::OutlinePass(const RenderFrame& f) {
   ++stats_.drawCalls;
   glBindVertexArray(0);
   glDisable(GL_BLEND);
+  glDisable(GL_SCISSOR_TEST);
   glEnable(GL_DEPTH_TEST);
+}
+
+std::optional<SceneRenderer::PixelRect> SceneRenderer::OutlineArea(const RenderFrame& f, int w,
+                                                                   int h, int pad) {
+  float x0 = 1.f, y0 = 1.f, x1 = -1.f, y1 = -1.f;  // in clip space
+  bool any = false;
+  for (const RenderFrame::OutlineDraw& d : f.outlines) {
+    if (d.erase || !d.item.renderer) continue;
+    const Bounds box = d.item.renderer->bounds();
+    for (int corner = 0; corner < 8; ++corner) {
+      Vector3 e = box.extents;
+      Vector3 p = box.center + Vector3(corner & 1 ? e.x : -e.x, corner & 2 ? e.y : -e.y,
+                                       corner & 4 ? e.z : -e.z);
+      Vector4 c = f.viewProjection * Vector4(p, 1.f);
+      // A corner behind the eye spreads the shape over any part of the screen.
+      if (c.w <= 1e-4f) return PixelRect{0, 0, w, h};
+      x0 = std::min(x0, c.x / c.w), x1 = std::max(x1, c.x / c.w);
+      y0 = std::min(y0, c.y / c.w), y1 = std::max(y1, c.y / c.w);
+      any = true;
+    }
+  }
+  if (!any) return std::nullopt;
+  auto toPixel = [](float ndc, int size) { return (ndc * 0.5f + 0.5f) * static_cast<float>(size); };
+  int left = std::max(0, static_cast<int>(std::floor(toPixel(x0, w))) - pad);
+  int right = std::min(w, static_cast<int>(std::ceil(toPixel(x1, w))) + pad);
+  int bottom = std::max(0, static_cast<int>(std::floor(toPixel(y0, h))) - pad);
+  int top = std::min(h, static_cast<int>(std::ceil(toPixel(y1, h))) + pad);
+  if (right <= left || top <= bottom) return std::nullopt;
+  return PixelRect{left, bottom, right - left, top - bottom};
 }
 
 }  // namespace hc::gl

@@ -2,29 +2,35 @@
 
 #include <epoxy/gl.h>
 
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/gl/GlProgram.h"
 #include "app/gl/GlResources.h"
+#include "app/gl/RenderQuality.h"
 #include "engine/render/RenderWorld.h"
 
 namespace hc::gl {
 
 // Draws a RenderFrame: the sun's shadow map, the opaque surfaces (instanced per mesh and
 // texture), particles as camera-facing billboards, blended surfaces back to front, then the
-// outline pass over the finished image.
+// outline pass over the finished image. Below full render scale, or with edge smoothing, the scene
+// is drawn off screen and then stretched (or resolved) onto the window, where the UI follows.
 class SceneRenderer {
  public:
-  static constexpr int kShadowMapSize = 2048;
-
   SceneRenderer() = default;
   ~SceneRenderer();
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
   // False with the reason when a shader does not build.
-  bool Init(std::string& error);
+  bool Init(std::string& error, const RenderQuality& quality = RenderQuality{});
+  // Takes effect from the next Draw; false (keeping the previous level) when it cannot be made.
+  bool SetQuality(const RenderQuality& quality, std::string& error);
+  const RenderQuality& quality() const { return quality_; }
   void Draw(const RenderFrame& frame);
   Resources& resources() { return resources_; }
 
@@ -50,15 +56,33 @@ class SceneRenderer {
   void Prepare(const std::vector<DrawItem>& items, std::vector<Batch>& batches);
   void DrawBatches(const std::vector<Batch>& batches, bool textured);
   void ShadowPass(const RenderFrame& f);
+  // Surfaces, particles and outlines into `target`, of w × h pixels.
+  void DrawScene(const RenderFrame& f, bool shadows, GLuint target, int w, int h);
   void ParticlePass(const RenderFrame& f);
-  void OutlinePass(const RenderFrame& f);
+  void OutlinePass(const RenderFrame& f, GLuint target, int w, int h);
+  struct PixelRect {
+    int x, y, w, h;
+  };
+  // Where the outlined shapes fall in a w × h picture, widened by `pad` pixels; nothing when none
+  // is on screen.
+  static std::optional<PixelRect> OutlineArea(const RenderFrame& f, int w, int h, int pad);
   void EnsureOutlineTarget(int w, int h);
+  // The off-screen scene at this size (and the quality's samples); false when it is not needed.
+  bool EnsureSceneTarget(int w, int h);
+  bool EnsureShadowMap(int size, std::string& error);
+  // The lit program filtering the sun's shadow with `taps` lookups, built the first time asked.
+  const Program* Lit(int taps, std::string& error);
 
   Resources resources_;
-  Program lit_, depth_, particles_, outlineBuffer_, outlineComposite_;
+  RenderQuality quality_;
+  std::map<int, std::unique_ptr<Program>> lit_;  // by shadow taps
+  Program flat_, particles_, outlineComposite_;
   GLuint instanceVbo_ = 0;
   std::vector<Instance> instances_;
   GLuint shadowFbo_ = 0, shadowDepth_ = 0;
+  int shadowMapSize_ = 0;
+  GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+  int sceneW_ = 0, sceneH_ = 0, sceneSamples_ = 0;
   GLuint particleVao_ = 0, particleCorners_ = 0, particleInstances_ = 0;
   GLuint outlineFbo_ = 0, outlineColor_ = 0, outlineDepth_ = 0;
   int outlineW_ = 0, outlineH_ = 0;

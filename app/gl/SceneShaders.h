@@ -40,6 +40,8 @@ void main() {
 }
 )";
 
+// SHADOW_TAPS (1, 4 or 9) is defined in front by the renderer: a software rasterizer runs both
+// sides of a branch, so the filter is chosen when the program is built, not per pixel.
 inline constexpr const char* kLitFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
@@ -51,21 +53,30 @@ uniform sampler2DShadow uShadowMap;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform float uShadowStrength;
-uniform int uShadowTaps;  // 0 none, 1 hard, 9 soft
+uniform float uShadowStrength;  // 0 when nothing casts this frame
 uniform float uShadowTexel;
 layout(location = 0) out vec4 fragColor;
 
 float Sunlit() {
-  if (uShadowTaps == 0 || vFlags.y < 0.5) return 1.0;
   vec3 p = vShadowPosition.xyz / vShadowPosition.w * 0.5 + 0.5;
-  if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
-  if (uShadowTaps == 1) return texture(uShadowMap, p);
+  if (vFlags.y < 0.5 || p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0)
+    return 1.0;
+#if SHADOW_TAPS == 1
+  return texture(uShadowMap, p);
+#elif SHADOW_TAPS == 4
+  // Each lookup compares and blends 2 x 2 texels; four of them half a texel out cover 3 x 3.
+  float h = 0.5 * uShadowTexel;
+  return 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-h, -h), p.z)) +
+                 texture(uShadowMap, vec3(p.xy + vec2(h, -h), p.z)) +
+                 texture(uShadowMap, vec3(p.xy + vec2(-h, h), p.z)) +
+                 texture(uShadowMap, vec3(p.xy + vec2(h, h), p.z)));
+#else
   float sum = 0.0;
   for (int y = -1; y <= 1; ++y)
     for (int x = -1; x <= 1; ++x)
       sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, p.z));
   return sum / 9.0;
+#endif
 }
 
 void main() {
@@ -84,15 +95,10 @@ void main() {
 }
 )";
 
-// Depth only: the shadow map, and the outline buffer (with a flat colour).
+// One flat colour: the outline buffer, and the shadow map (which keeps only the depth).
 inline constexpr const char* kFlatVertex = R"(
 uniform mat4 uViewProjection;
 void main() { gl_Position = uViewProjection * (Model() * vec4(aPosition, 1.0)); }
-)";
-
-inline constexpr const char* kDepthFragment = R"(
-layout(location = 0) out vec4 fragColor;
-void main() { fragColor = vec4(1.0); }
 )";
 
 inline constexpr const char* kFlatFragment = R"(

@@ -97,27 +97,34 @@ FontLibrary::~FontLibrary() {
     hb_font_destroy(f.hb);
     FT_Done_Face(f.ft);
   }
+  // After the faces, which read from them.
+  for (auto& [path, blob] : files_) hb_blob_destroy(blob);
   hb_buffer_destroy(buffer_);
   FT_Done_FreeType(ft_);
 }
 
+hb_blob_t* FontLibrary::FileBlob(const std::filesystem::path& file) {
+  const std::string key = file.string();
+  if (auto it = files_.find(key); it != files_.end()) return it->second;
+  // Mapped (or read) once; FreeType and HarfBuzz both read every face of it from here.
+  hb_blob_t* blob = hb_blob_create_from_file_or_fail(key.c_str());
+  if (blob) files_.emplace(key, blob);
+  return blob;
+}
+
 bool FontLibrary::AddFace(std::string family, FontStyle style, const std::filesystem::path& file,
                           int index) {
+  hb_blob_t* blob = ft_ ? FileBlob(file) : nullptr;
+  unsigned size = 0;
+  const char* bytes = blob ? hb_blob_get_data(blob, &size) : nullptr;
   FT_Face ft = nullptr;
-  if (!ft_ || FT_New_Face(ft_, file.string().c_str(), index, &ft) != 0) {
+  if (!bytes || FT_New_Memory_Face(ft_, reinterpret_cast<const FT_Byte*>(bytes),
+                                   static_cast<FT_Long>(size), index, &ft) != 0) {
     Log::Warning("Font '", file.string(), "' face ", index, " cannot be opened; ", family,
                  " goes without it");
     return false;
   }
-  hb_blob_t* blob = hb_blob_create_from_file_or_fail(file.string().c_str());
-  if (!blob) {
-    FT_Done_Face(ft);
-    Log::Warning("Font '", file.string(), "' cannot be read for shaping; ", family,
-                 " goes without it");
-    return false;
-  }
   hb_face_t* hbFace = hb_face_create(blob, static_cast<unsigned>(index));
-  hb_blob_destroy(blob);
   hb_font_t* hb = hb_font_create(hbFace);
   hb_face_destroy(hbFace);
   const float upem = static_cast<float>(ft->units_per_EM > 0 ? ft->units_per_EM : 1000);

@@ -13,6 +13,7 @@
 
 typedef struct FT_LibraryRec_* FT_Library;
 typedef struct FT_FaceRec_* FT_Face;
+struct hb_blob_t;
 struct hb_font_t;
 struct hb_buffer_t;
 
@@ -80,12 +81,17 @@ class FontLibrary {
   // The face a family and style start from (the first face when none matches).
   int PrimaryFace(std::string_view family, FontStyle style) const;
   FT_Library freetype() const { return ft_; }
+  // Font files read so far: each is opened once, however many faces come from it.
+  int openFiles() const { return static_cast<int>(files_.size()); }
 
  private:
   std::vector<int> Chain(std::string_view family, FontStyle style) const;
+  // The file's bytes, opened the first time it is asked for; null when it cannot be read.
+  hb_blob_t* FileBlob(const std::filesystem::path& file);
 
   FT_Library ft_ = nullptr;
   hb_buffer_t* buffer_ = nullptr;
+  std::map<std::string, hb_blob_t*> files_;
   std::vector<Face> faces_;
   std::map<std::string, std::string, std::less<>> aliases_;  // font asset name -> family
   std::map<std::tuple<std::string, std::string, int>, std::vector<Glyph>, std::less<>> cache_;

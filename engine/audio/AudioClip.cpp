@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/audio/AudioDecoders.h"
+#include "engine/audio/AudioStream.h"
 #include "engine/core/Log.h"
 #include "engine/scene/DataReader.h"
 
@@ -43,6 +44,7 @@ AudioClipPtr AudioClip::Decode(std::string name, std::span<const uint8_t> bytes,
   if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0) {
     sound = audio::DecodeWav(bytes);
   } else if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) {
+    if (AudioClipPtr streamed = Stream(name, bytes)) return streamed;
     sound = audio::DecodeOgg(bytes);
   } else {
     Log::Error(source, ": neither a WAV nor an OGG file; it will not play");
@@ -54,6 +56,23 @@ AudioClipPtr AudioClip::Decode(std::string name, std::span<const uint8_t> bytes,
   }
   if (!sound.warning.empty()) Log::Warning(source, ": ", sound.warning);
   return Make(std::move(name), std::move(sound.samples), sound.channels, sound.frequency, source);
+}
+
+int64_t AudioClip::samples() const {
+  return stream_ ? stream_->frames() : static_cast<int64_t>(data_.size()) / channels_;
+}
+
+AudioClipPtr AudioClip::Stream(std::string name, std::span<const uint8_t> bytes) {
+  std::string error;
+  auto track = audio::StreamSource::Open(std::vector<uint8_t>(bytes.begin(), bytes.end()), error);
+  // Short sounds, and files with something wrong (which the whole decoder reports), decode whole.
+  if (!track || track->frequency() < 1000 || track->frequency() > 384000) return nullptr;
+  if (static_cast<float>(track->frames()) <=
+      kStreamAfterSeconds * static_cast<float>(track->frequency()))
+    return nullptr;
+  auto* clip = new AudioClip(std::move(name), track->head(), track->channels(), track->frequency());
+  clip->stream_ = std::move(track);
+  return AudioClipPtr(clip);
 }
 
 AudioClipPtr AudioClip::Load(const std::filesystem::path& path) {

@@ -30,21 +30,32 @@ void AudioMixer::Post(Command command) {
   posted_.push_back(std::move(command));
 }
 
+std::unique_ptr<audio::StreamCursor> AudioMixer::CursorFor(const AudioClipPtr& clip) {
+  if (!clip || !clip->stream()) return nullptr;
+  return std::make_unique<audio::StreamCursor>(clip->stream());
+}
+
 void AudioMixer::Play(uint32_t source, uint64_t voice, AudioClipPtr clip,
                       const VoiceSettings& settings) {
-  Post({Command::Play, source, voice, std::move(clip), Sanitized(settings), 1.f});
+  auto cursor = CursorFor(clip);
+  Post(
+      {Command::Play, source, voice, std::move(clip), Sanitized(settings), 1.f, std::move(cursor)});
 }
 
 void AudioMixer::PlayOneShot(uint32_t source, uint64_t voice, AudioClipPtr clip, float volumeScale,
                              const VoiceSettings& settings) {
   float scale = std::isfinite(volumeScale) ? std::max(volumeScale, 0.f) : 0.f;
-  Post({Command::OneShot, source, voice, std::move(clip), Sanitized(settings), scale});
+  auto cursor = CursorFor(clip);
+  Post({Command::OneShot, source, voice, std::move(clip), Sanitized(settings), scale,
+        std::move(cursor)});
 }
 
-void AudioMixer::Stop(uint32_t source) { Post({Command::Stop, source, 0, nullptr, {}, 0.f}); }
+void AudioMixer::Stop(uint32_t source) {
+  Post({Command::Stop, source, 0, nullptr, {}, 0.f, nullptr});
+}
 
 void AudioMixer::Apply(uint32_t source, const VoiceSettings& settings) {
-  Post({Command::Apply, source, 0, nullptr, Sanitized(settings), 0.f});
+  Post({Command::Apply, source, 0, nullptr, Sanitized(settings), 0.f, nullptr});
 }
 
 void AudioMixer::TakeEnded(std::vector<Ended>& out) {
@@ -66,12 +77,13 @@ void AudioMixer::ApplyCommands() {
       case Command::Play:
         std::erase_if(voices_, ofSource(c.source, true));
         if (c.clip && c.clip->samples() > 0)
-          voices_.push_back({c.source, c.voice, std::move(c.clip), c.settings, 1.f, true, 0.0});
+          voices_.push_back({c.source, c.voice, std::move(c.clip), c.settings, 1.f, true, 0.0,
+                             std::move(c.cursor)});
         break;
       case Command::OneShot:
         if (c.clip && c.clip->samples() > 0)
-          voices_.push_back(
-              {c.source, c.voice, std::move(c.clip), c.settings, c.volumeScale, false, 0.0});
+          voices_.push_back({c.source, c.voice, std::move(c.clip), c.settings, c.volumeScale, false,
+                             0.0, std::move(c.cursor)});
         break;
       case Command::Stop:
         std::erase_if(voices_, ofSource(c.source, false));
@@ -100,6 +112,7 @@ bool AudioMixer::RenderVoice(Voice& v, float* out, int frames) const {
     return true;
   }
   const float gain = v.settings.volume * v.volumeScale;
+  if (v.cursor) return RenderStreamed(v, out, frames, step, gain, loop);
   const float* data = clip.data().data();
   const bool stereo = clip.channels() == 2;
   for (int i = 0; i < frames; ++i) {
@@ -126,6 +139,29 @@ bool AudioMixer::RenderVoice(Voice& v, float* out, int frames) const {
   return true;
 }
 
+bool AudioMixer::RenderStreamed(Voice& v, float* out, int frames, double step, float gain,
+                                bool loop) const {
+  // As RenderVoice, the two frames around the play position coming from the track's decoder.
+  audio::StreamCursor& track = *v.cursor;
+  const int64_t length = v.clip->samples();
+  const int right = v.clip->channels() == 2 ? 1 : 0;
+  for (int i = 0; i < frames; ++i) {
+    int64_t at = static_cast<int64_t>(v.position);
+    float frac = static_cast<float>(v.position - static_cast<double>(at));
+    int64_t next = at + 1 < length ? at + 1 : (loop ? 0 : at);
+    float l0 = track.Sample(at, 0), r0 = track.Sample(at, right);
+    float l1 = track.Sample(next, 0), r1 = track.Sample(next, right);
+    out[2 * i] += (l0 + (l1 - l0) * frac) * gain;
+    out[2 * i + 1] += (r0 + (r1 - r0) * frac) * gain;
+    v.position += step;
+    if (v.position >= static_cast<double>(length)) {
+      if (!loop) return false;
+      v.position = std::fmod(v.position, static_cast<double>(length));
+    }
+  }
+  return true;
+}
+
 void AudioMixer::Render(float* out, int frames) {
   ApplyCommands();
   if (frames <= 0) return;
@@ -137,7 +173,7 @@ void AudioMixer::Render(float* out, int frames) {
       continue;
     }
     Voice& v = voices_[i];
-    justEnded_.push_back({v.source, v.id, std::move(v.clip)});
+    justEnded_.push_back({v.source, v.id, std::move(v.clip), std::move(v.cursor)});
     voices_.erase(voices_.begin() + static_cast<std::ptrdiff_t>(i));
   }
   if (out)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioStream.h"
 
 namespace hc {
 
@@ -30,6 +31,7 @@ class AudioMixer {
     uint32_t source;
     uint64_t voice;
     AudioClipPtr clip;  // handed back so the last reference drops on the game thread
+    std::unique_ptr<audio::StreamCursor> cursor;  // likewise a streamed clip's decoder
   };
 
   explicit AudioMixer(int sampleRate = 48000);
@@ -65,6 +67,8 @@ class AudioMixer {
     AudioClipPtr clip;
     VoiceSettings settings;
     float volumeScale;
+    // A streamed clip's decoder, opened here on the game thread.
+    std::unique_ptr<audio::StreamCursor> cursor;
   };
   struct Voice {
     uint32_t source;
@@ -73,14 +77,17 @@ class AudioMixer {
     VoiceSettings settings;
     float volumeScale;
     bool main;
-    double position;  // in clip frames, fractional between two samples
+    double position;                              // in clip frames, fractional between two samples
+    std::unique_ptr<audio::StreamCursor> cursor;  // streamed clips only
   };
 
   void Post(Command command);
+  static std::unique_ptr<audio::StreamCursor> CursorFor(const AudioClipPtr& clip);
   void ApplyCommands();
   void Render(float* out, int frames);
   // Renders (or, with out null, skips) one voice; false once it has ended.
   bool RenderVoice(Voice& v, float* out, int frames) const;
+  bool RenderStreamed(Voice& v, float* out, int frames, double step, float gain, bool loop) const;
 
   std::atomic<int> sampleRate_;
   std::mutex lock_;

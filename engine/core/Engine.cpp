@@ -368,6 +368,7 @@ Coroutine Engine::State::StartRoutine(MonoBehaviour* owner, Routine::Handle root
   RoutineState* raw = s.get();
   routines.push_back(std::move(s));
   routineById[raw->id] = raw;
+  AddToOwner(raw);
   Resume(raw);
   return Coroutine{raw->id};
 }
@@ -385,6 +386,7 @@ void Engine::State::Finish(RoutineState* s) {
   if (s->done) return;
   s->done = true;
   routineById.erase(s->id);
+  RemoveFromOwner(s);
   // Destroying the outermost frame destroys the nested routines it was awaiting.
   if (s->root) s->root.destroy();
   s->root = {};
@@ -398,13 +400,6 @@ void Engine::State::StopRoutine(RoutineState* s) {
     s->stopRequested = true;  // finished as soon as it suspends
   else
     Finish(s);
-}
-
-void Engine::State::StopRoutinesOf(const MonoBehaviour* owner) {
-  std::vector<RoutineState*> mine;
-  for (auto& r : routines)
-    if (!r->done && r->ownerPtr == owner) mine.push_back(r.get());
-  for (RoutineState* r : mine) StopRoutine(r);
 }
 
 void Engine::State::ResumeWhere(const std::function<bool(const RoutineState&)>& ready) {

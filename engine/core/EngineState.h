@@ -25,6 +25,7 @@ struct RoutineState {
   uint64_t phaseStamp = 0;  // phase counter at the suspension
   std::function<bool()> predicate;
   uint64_t other = 0;
+  size_t ownerSlot = 0;  // place in the owner's list of Engine::State::routinesByOwner
   bool running = false;
   bool stopRequested = false;
   bool done = false;
@@ -58,6 +59,8 @@ struct Engine::State {
 
   std::vector<std::unique_ptr<RoutineState>> routines;
   std::unordered_map<uint64_t, RoutineState*> routineById;
+  // The unfinished routines of each owner, so stopping them costs what that owner started.
+  std::unordered_map<const MonoBehaviour*, std::vector<RoutineState*>> routinesByOwner;
   uint64_t nextRoutineId = 1;
   uint64_t phaseStamp = 1;
 
@@ -81,6 +84,8 @@ struct Engine::State {
   void Finish(RoutineState* s);
   void StopRoutine(RoutineState* s);
   void StopRoutinesOf(const MonoBehaviour* owner);
+  void AddToOwner(RoutineState* s);
+  void RemoveFromOwner(RoutineState* s);
   void ResumeWhere(const std::function<bool(const RoutineState&)>& ready);
 
   void DestroyNow(Object* o);

@@ -40,6 +40,34 @@ void Coroutine::await_suspend(Routine::Handle h) const noexcept {
   detail::SuspendOn(h, WaitKind::Routine, 0, {}, id);
 }
 
+// ---- the engine's per-owner index of routines ----
+
+void Engine::State::AddToOwner(RoutineState* s) {
+  std::vector<RoutineState*>& mine = routinesByOwner[s->ownerPtr];
+  s->ownerSlot = mine.size();
+  mine.push_back(s);
+}
+
+void Engine::State::RemoveFromOwner(RoutineState* s) {
+  auto it = routinesByOwner.find(s->ownerPtr);
+  if (it == routinesByOwner.end()) return;
+  std::vector<RoutineState*>& mine = it->second;
+  if (s->ownerSlot >= mine.size() || mine[s->ownerSlot] != s) return;
+  // The last one takes the leaving one's place.
+  mine[s->ownerSlot] = mine.back();
+  mine[s->ownerSlot]->ownerSlot = s->ownerSlot;
+  mine.pop_back();
+  if (mine.empty()) routinesByOwner.erase(it);
+}
+
+void Engine::State::StopRoutinesOf(const MonoBehaviour* owner) {
+  auto it = routinesByOwner.find(owner);
+  if (it == routinesByOwner.end()) return;
+  // Stopping one finishes it, which takes it out of the list being walked: walk a copy.
+  std::vector<RoutineState*> mine = it->second;
+  for (RoutineState* r : mine) StopRoutine(r);
+}
+
 namespace detail {
 void SuspendOn(Routine::Handle h, WaitKind kind, double amount, std::function<bool()> predicate,
                uint64_t other) {

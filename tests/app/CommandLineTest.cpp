@@ -24,7 +24,8 @@ TEST(CommandLineTest, ReadsEveryFlag) {
                           "Sandbox",      "--frames",
                           "10",           "--ads",
                           "flaky",        "--remote-config",
-                          "rc.json"});
+                          "rc.json",      "--quality",
+                          "low"});
   EXPECT_EQ(c.dataDir, "/tmp/x");
   EXPECT_EQ(c.language, "vi");
   EXPECT_EQ(c.seed, 42u);
@@ -38,12 +39,13 @@ TEST(CommandLineTest, ReadsEveryFlag) {
   EXPECT_EQ(c.scene, "Sandbox");
   EXPECT_EQ(c.frames, 10);
   EXPECT_FALSE(c.checkData);
+  EXPECT_EQ(c.ads, "flaky");
+  EXPECT_EQ(c.remoteConfig, "rc.json");
+  EXPECT_EQ(c.quality, "low");
 
   CommandLine check = Parsed({"--check-data", "--assets", "/tmp/tree"});
   EXPECT_TRUE(check.checkData);
   EXPECT_EQ(check.assetsDir, "/tmp/tree");
-  EXPECT_EQ(c.ads, "flaky");
-  EXPECT_EQ(c.remoteConfig, "rc.json");
 
   CommandLine headless = Parsed({"--headless", "--frames", "0"});
   EXPECT_TRUE(headless.headless);

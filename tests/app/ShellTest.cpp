@@ -92,6 +92,7 @@ TEST_F(ShellTest, BadCommandLinesExitWithStatusTwoAndSayWhy) {
       {{"--lang", "xx-nowhere"}, "names no language"},
       {{"--lang", "fr", "--headless", "--frames", "1"}, "does not speak 'fr'"},
       {{"--scene", "Attic", "--headless", "--frames", "1"}, "no scene 'Attic'"},
+      {{"--quality", "ultra", "--headless", "--frames", "1"}, "'ultra' is none of low"},
       {{"--input-script", "/nonexistent.txt", "--headless", "--frames", "1"}, "/nonexistent.txt"},
       {{"--remote-config", "/nonexistent.json", "--headless", "--frames", "1"},
        "--remote-config: there is no file '/nonexistent.json'"},

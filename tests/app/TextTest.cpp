@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <set>
 
 #include "EngineFixture.h"
 #include "app/text/FontLibrary.h"
@@ -114,6 +116,26 @@ TEST_F(TextTest, EveryLanguageOfTheGameIsWrittenWithoutMissingGlyphs) {
   }
   EXPECT_EQ(fonts->MissingGlyphs("\xEE\x80\x80", "NotoSans", FontStyle::Normal), 1)
       << "a private-use character nobody has shows as a box, and is counted";
+}
+
+// Every face of a collection comes from one reading of its file, and a missing file adds nothing.
+TEST_F(TextTest, EachFontFileIsOpenedOnce) {
+  std::set<std::filesystem::path> files;
+  for (int i = 0; i < fonts->faceCount(); ++i) files.insert(fonts->face(i).file);
+  EXPECT_GT(fonts->faceCount(), static_cast<int>(files.size())) << "collections hold many faces";
+  EXPECT_EQ(fonts->openFiles(), static_cast<int>(files.size()));
+
+  FontLibrary lib;
+  LogCapture log;
+  const std::filesystem::path cjk =
+      fonts->face(fonts->PrimaryFace("NotoSansCJK-KR", FontStyle::Normal)).file;
+  EXPECT_TRUE(lib.AddFace("a", FontStyle::Normal, cjk, 0));
+  EXPECT_TRUE(lib.AddFace("b", FontStyle::Normal, cjk, 1));
+  EXPECT_FALSE(lib.AddFace("c", FontStyle::Normal, "/nonexistent/font.ttf", 0));
+  EXPECT_FALSE(lib.AddFace("d", FontStyle::Normal, cjk, 99)) << "no such face in the collection";
+  EXPECT_EQ(lib.openFiles(), 1);
+  EXPECT_EQ(lib.faceCount(), 2);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "/nonexistent/font.ttf"));
 }
 
 // The language manager gives widgets font asset names; each resolves to its script's family.

@@ -156,6 +156,45 @@ TEST_F(RoutineTest, StopCoroutineAndStopAllEndOnlyTheirTargets) {
   EXPECT_TRUE(o.IsRunning());
 }
 
+TEST_F(RoutineTest, EndingOneOwnersRoutinesLeavesEveryOtherOwnersRunning) {
+  // Routines of one owner end in every order (by handle from the middle, on their own, by stop
+  // all), while those of the owners around it go on.
+  Runner* before = MakeRunner("before");
+  Runner* r = MakeRunner("r");
+  Runner* after = MakeRunner("after");
+  Coroutine b = before->StartCoroutine(before->Seconds(9, "b"));
+  Coroutine first = r->StartCoroutine(r->Seconds(9, "first"));
+  Coroutine middle = r->StartCoroutine(r->Seconds(9, "middle"));
+  r->StartCoroutine(r->Seconds(0.05f, "quick"));
+  Coroutine last = r->StartCoroutine(r->Seconds(9, "last"));
+  Coroutine a = after->StartCoroutine(after->Seconds(9, "a"));
+  r->StopCoroutine(middle);
+  Advance(0.1);
+  EXPECT_THAT(journal, ElementsAre("quick"));
+  EXPECT_TRUE(first.IsRunning());
+  EXPECT_TRUE(last.IsRunning());
+  r->StopAllCoroutines();
+  EXPECT_FALSE(first.IsRunning());
+  EXPECT_FALSE(last.IsRunning());
+  EXPECT_TRUE(b.IsRunning());
+  EXPECT_TRUE(a.IsRunning());
+
+  // Deactivating and destroying one owner ends its routines only.
+  Coroutine again = r->StartCoroutine(r->Seconds(9, "again"));
+  r->gameObject()->SetActive(false);
+  EXPECT_FALSE(again.IsRunning());
+  Destroy(before);
+  Step();
+  EXPECT_FALSE(b.IsRunning());
+  EXPECT_TRUE(a.IsRunning());
+  Runner* newcomer = MakeRunner("newcomer");
+  Coroutine n = newcomer->StartCoroutine(newcomer->Seconds(0.2f, "n"));
+  newcomer->StopAllCoroutines();
+  EXPECT_FALSE(n.IsRunning());
+  Advance(9);
+  EXPECT_THAT(journal, ElementsAre("quick", "a"));
+}
+
 TEST_F(RoutineTest, ARoutineCanStopItselfAndAwaitAnotherRoutine) {
   Runner* r = MakeRunner();
   Coroutine waited = r->StartCoroutine(r->Seconds(0.2f, "inner"));

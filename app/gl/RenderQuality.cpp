@@ -1,0 +1,63 @@
+#include "app/gl/RenderQuality.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/PlayerPrefs.h"
+
+namespace hc::gl {
+
+RenderQuality RenderQuality::For(QualityLevel level) {
+  RenderQuality q;
+  q.level = level;
+  switch (level) {
+    case QualityLevel::Low:
+      // Hard-edged shadows from a bilinear comparison, the scene at three quarters each way.
+      q.shadowMapSize = 1024;
+      q.shadowTaps = 1;
+      q.renderScale = 0.75f;
+      break;
+    case QualityLevel::Medium:
+      // Four bilinear comparisons half a texel apart soften the edge over three texels, close to
+      // the nine of high at less than half the lookups.
+      q.shadowMapSize = 1024;
+      q.shadowTaps = 4;
+      break;
+    case QualityLevel::High:
+      q.shadowMapSize = 2048;
+      q.shadowTaps = 9;
+      q.msaaSamples = 4;
+      break;
+  }
+  return q;
+}
+
+std::optional<QualityLevel> ParseQualityLevel(std::string_view name) {
+  for (QualityLevel l : {QualityLevel::Low, QualityLevel::Medium, QualityLevel::High})
+    if (name == QualityLevelName(l)) return l;
+  return std::nullopt;
+}
+
+const char* QualityLevelName(QualityLevel level) {
+  switch (level) {
+    case QualityLevel::Low:
+      return "low";
+    case QualityLevel::High:
+      return "high";
+    case QualityLevel::Medium:
+      break;
+  }
+  return "medium";
+}
+
+QualityLevel SavedQualityLevel() {
+  const int fallback = static_cast<int>(kDefaultQuality);
+  int saved = PlayerPrefs::GetInt(kQualityPreference, fallback);
+  if (saved < 0 || saved > 2) {
+    Log::Warning("preference '", kQualityPreference, "' holds ", saved,
+                 "; it should be 0 (low), 1 (medium) or 2 (high): drawing at ",
+                 QualityLevelName(kDefaultQuality));
+    return kDefaultQuality;
+  }
+  return static_cast<QualityLevel>(saved);
+}
+
+}  // namespace hc::gl
