@@ -29,6 +29,10 @@ struct CommandLine {
   std::string scene;               // a registered scene by name; empty: the first scene that exists
   std::optional<uint32_t> monkey;  // the seed of the random player of a soak run
   std::optional<double> minutes;   // quit after this many minutes of wall time
+  // Developer views of the house: a viewpoint object of the scene and a time of day, by name; the
+  // shell checks both against the scene once it is loaded.
+  std::string view;
+  std::string time;
 
   static std::string Usage();
   // Returns an error text for a bad command line, or nothing.

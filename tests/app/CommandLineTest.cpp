@@ -13,9 +13,11 @@ CommandLine Parsed(std::vector<std::string> args) {
 }
 
 TEST(CommandLineTest, ReadsEveryFlag) {
-  CommandLine c = Parsed({"--data-dir", "/tmp/x", "--lang", "vi", "--seed", "42", "--window",
-                          "800x600", "--fullscreen", "--screenshot", "a.png", "--at", "2.5",
-                          "--input-script", "s.txt", "--scene", "Sandbox", "--frames", "10"});
+  CommandLine c =
+      Parsed({"--data-dir", "/tmp/x",         "--lang",       "vi",           "--seed",  "42",
+              "--window",   "800x600",        "--fullscreen", "--screenshot", "a.png",   "--at",
+              "2.5",        "--input-script", "s.txt",        "--scene",      "Sandbox", "--frames",
+              "10",         "--view",         "Living Room",  "--time",       "night"});
   EXPECT_EQ(c.dataDir, "/tmp/x");
   EXPECT_EQ(c.language, "vi");
   EXPECT_EQ(c.seed, 42u);
@@ -28,6 +30,8 @@ TEST(CommandLineTest, ReadsEveryFlag) {
   EXPECT_EQ(c.inputScript, "s.txt");
   EXPECT_EQ(c.scene, "Sandbox");
   EXPECT_EQ(c.frames, 10);
+  EXPECT_EQ(c.view, "Living Room");
+  EXPECT_EQ(c.time, "night");
   EXPECT_FALSE(c.checkData);
 
   CommandLine check = Parsed({"--check-data", "--assets", "/tmp/tree"});
@@ -74,6 +78,9 @@ TEST(CommandLineTest, BadLinesSayWhatIsWrong) {
       {{"--monkey", "x"}, "--monkey needs a whole number"},
       {{"--minutes", "0"}, "--minutes needs a number"},
       {{"--minutes", "nan"}, "--minutes needs a number"},
+      {{"--view"}, "--view needs a viewpoint name"},
+      {{"--time", "--headless"}, "--time needs day or night"},
+      {{"--check-data", "--time", "night"}, "--check-data reads the data and exits"},
   };
   for (const Case& c : cases) {
     CommandLine out;
