@@ -26,7 +26,7 @@ TEST_F(AmbienceTest, TimesOfDayAreNamedInAnyCase) {
     const char* name;
     std::optional<TimeOfDay> time;
   };
-  const Case cases[] = {{"day", TimeOfDay::Day},    {"Night", TimeOfDay::Night},
+  const Case cases[] = {{"day", TimeOfDay::Day},     {"Night", TimeOfDay::Night},
                         {"NIGHT", TimeOfDay::Night}, {"dusk", std::nullopt},
                         {"nigh", std::nullopt},      {"", std::nullopt}};
   for (const Case& c : cases) EXPECT_EQ(Ambience::ParseTime(c.name), c.time) << c.name;
