@@ -47,6 +47,9 @@ std::string CommandLine::Usage() {
          "                          window as a PNG and quit\n"
          "  --input-script FILE     play the timed input events of FILE (see app/InputScript.h)\n"
          "  --scene NAME            start in this scene instead of the first one\n"
+         "  --view NAME             hold the camera at the scene's viewpoint NAME, such as\n"
+         "                          Kitchen (a name the scene lacks lists those it has)\n"
+         "  --time day|night        light the scene for this time of day\n"
          "  --monkey SEED           a random player taps, drags and presses keys (soak runs)\n"
          "  --minutes M             quit after M minutes of wall time; with --headless it stands\n"
          "                          in for --frames, and a line a minute reports the memory\n"
@@ -106,6 +109,10 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
       if (auto e = value(out.remoteConfig, "a JSON file")) return e;
     } else if (a == "--quality") {
       if (auto e = value(out.quality, "low, medium or high")) return e;
+    } else if (a == "--view") {
+      if (auto e = value(out.view, "a viewpoint name such as Kitchen")) return e;
+    } else if (a == "--time") {
+      if (auto e = value(out.time, "day or night")) return e;
     } else if (a == "--seed") {
       if (auto e = value(v, "a number")) return e;
       if (!ParseNumber(v, out.seed))
@@ -145,8 +152,9 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
     }
   }
   if (out.help || out.version) return std::nullopt;
-  if (out.checkData && (out.headless || out.frames || !out.screenshot.empty() ||
-                        !out.inputScript.empty() || !out.scene.empty()))
+  if (out.checkData &&
+      (out.headless || out.frames || !out.screenshot.empty() || !out.inputScript.empty() ||
+       !out.scene.empty() || !out.view.empty() || !out.time.empty()))
     return std::string("--check-data reads the data and exits; it takes no run options");
   if (atGiven && out.screenshot.empty()) return std::string("--at goes with --screenshot FILE");
   if (out.headless && !out.screenshot.empty())

@@ -32,6 +32,10 @@ struct CommandLine {
   std::string ads = "fill";        // how the stand-in ad networks fill: fill, none, flaky
   std::string remoteConfig;        // the remote-configuration file; empty: the data directory's
   std::string quality;  // as given; the shell checks it (low, medium, high); empty: the saved one
+  // Developer views of the house: a viewpoint object of the scene and a time of day, by name; the
+  // shell checks both against the scene once it is loaded.
+  std::string view;
+  std::string time;
 
   static std::string Usage();
   // Returns an error text for a bad command line, or nothing.

@@ -21,6 +21,7 @@
 #include "engine/platform/DataDirectoryLock.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/SystemLanguage.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/scene/DataReader.h"
 #include "engine/services/AdFill.h"
@@ -28,6 +29,8 @@
 #include "engine/services/NativeAdLibrary.h"
 #include "engine/services/RemoteConfig.h"
 #include "engine/ui/UiSystem.h"
+#include "game/Components/House/Ambience.h"
+#include "game/Components/House/Viewpoint.h"
 #include "scenes/SceneList.h"
 
 namespace hc {
@@ -73,6 +76,14 @@ int Shell::Boot() {
     std::fprintf(stderr, "housecat: --quality: '%s' is none of low, medium, high\n",
                  options_.quality.c_str());
     return kExitUsage;
+  }
+  if (!options_.time.empty()) {
+    time_ = Ambience::ParseTime(options_.time);
+    if (!time_) {
+      std::fprintf(stderr, "housecat: --time: '%s' is no time of day (day or night)\n",
+                   options_.time.c_str());
+      return kExitUsage;
+    }
   }
   if (!options_.language.empty()) {
     auto language = DeviceLanguage::Parse(options_.language);
@@ -151,8 +162,34 @@ bool Shell::LockDataDirectory() {
   return false;
 }
 
-int Shell::RunHeadless() {
+bool Shell::LoadFirstScene() {
   SceneManager::LoadScene(sceneName_);
+  if (time_ && !Ambience::SwitchTo(*time_)) {
+    std::fprintf(stderr, "housecat: --time: the scene '%s' has no lighting for '%s'\n",
+                 sceneName_.c_str(), options_.time.c_str());
+    return false;
+  }
+  if (options_.view.empty()) return true;
+  view_ = Viewpoint::Find(options_.view);
+  if (!view_) {
+    std::string names;
+    for (const std::string& n : Viewpoint::Names())
+      names += std::string(names.empty() ? "" : ", ") + "'" + n + "'";
+    std::fprintf(stderr, "housecat: --view: the scene '%s' has no viewpoint '%s' (%s%s)\n",
+                 sceneName_.c_str(), options_.view.c_str(),
+                 names.empty() ? "it has none" : "viewpoints: ", names.c_str());
+    return false;
+  }
+  if (!Camera::main()) {
+    std::fprintf(stderr, "housecat: --view: the scene '%s' has no main camera to put there\n",
+                 sceneName_.c_str());
+    return false;
+  }
+  return true;
+}
+
+int Shell::RunHeadless() {
+  if (!LoadFirstScene()) return kExitUsage;
   while (!Finished()) Frame(engine_->frameInterval());
   return exitStatus_;
 }
@@ -230,7 +267,7 @@ int Shell::RunWindowed() {
     std::fprintf(stderr, "housecat: %s\n", error.c_str());
     return kExitFailure;
   }
-  SceneManager::LoadScene(sceneName_);
+  if (!LoadFirstScene()) return kExitUsage;
   const bool virtualClock = !options_.screenshot.empty();
   auto previous = std::chrono::steady_clock::now();
   while (!Finished()) {
@@ -260,6 +297,9 @@ void Shell::Frame(double delta) {
   if (options_.minutes) ReportMemory();
   clock_ += delta;
   ++frames_;
+  // After the frame's scripts, so nothing that steers the camera moves it off the viewpoint.
+  if (view_)
+    if (Camera* camera = Camera::main()) view_->Place(*camera);
   if (!window_) return;
 
   const RenderFrame& frame = RenderWorld::Get().BuildFrame(width_, height_);

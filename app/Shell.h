@@ -10,6 +10,7 @@
 #include "app/InputMapper.h"
 #include "app/InputScript.h"
 #include "app/Monkey.h"
+#include "engine/core/Object.h"
 
 namespace hc {
 
@@ -18,6 +19,8 @@ class DataDirectoryLock;
 class Engine;
 class FontLibrary;
 class Window;
+class Viewpoint;
+enum class TimeOfDay;
 namespace gl {
 class SceneRenderer;
 class UiRenderer;
@@ -48,6 +51,9 @@ class Shell {
   int Boot();
   // Holds the data folder for this copy; false (after saying so) when another copy has it.
   bool LockDataDirectory();
+  // Loads the first scene and puts --view's camera and --time's lighting into it; false (after
+  // saying why) when the scene has no such viewpoint or no lighting for that time.
+  bool LoadFirstScene();
   // The store's "progress is not being saved" line, in the window's title while it lasts.
   void ShowSavingProblem();
   // With --minutes: the peak resident memory of each minute of wall time, one line a minute.
@@ -75,7 +81,9 @@ class Shell {
   long peakKb_ = 0;  // of the current minute
   std::chrono::steady_clock::time_point memorySampled_;
   std::string sceneName_;
-  double clock_ = 0;  // seconds on the frame clock
+  std::optional<TimeOfDay> time_;
+  Ref<Viewpoint> view_;  // the main camera is held here every frame while it lasts
+  double clock_ = 0;     // seconds on the frame clock
   int frames_ = 0;
   int width_ = 0, height_ = 0;
 

@@ -25,7 +25,9 @@ TEST(CommandLineTest, ReadsEveryFlag) {
                           "10",           "--ads",
                           "flaky",        "--remote-config",
                           "rc.json",      "--quality",
-                          "low"});
+                          "low",          "--view",
+                          "Living Room",  "--time",
+                          "night"});
   EXPECT_EQ(c.dataDir, "/tmp/x");
   EXPECT_EQ(c.language, "vi");
   EXPECT_EQ(c.seed, 42u);
@@ -38,6 +40,8 @@ TEST(CommandLineTest, ReadsEveryFlag) {
   EXPECT_EQ(c.inputScript, "s.txt");
   EXPECT_EQ(c.scene, "Sandbox");
   EXPECT_EQ(c.frames, 10);
+  EXPECT_EQ(c.view, "Living Room");
+  EXPECT_EQ(c.time, "night");
   EXPECT_FALSE(c.checkData);
   EXPECT_EQ(c.ads, "flaky");
   EXPECT_EQ(c.remoteConfig, "rc.json");
@@ -90,6 +94,9 @@ TEST(CommandLineTest, BadLinesSayWhatIsWrong) {
       {{"--minutes", "nan"}, "--minutes needs a number"},
       {{"--ads", "always"}, "--ads needs fill, none or flaky, not 'always'"},
       {{"--remote-config"}, "--remote-config needs a JSON file"},
+      {{"--view"}, "--view needs a viewpoint name"},
+      {{"--time", "--headless"}, "--time needs day or night"},
+      {{"--check-data", "--time", "night"}, "--check-data reads the data and exits"},
   };
   for (const Case& c : cases) {
     CommandLine out;

@@ -96,6 +96,15 @@ TEST_F(ShellTest, BadCommandLinesExitWithStatusTwoAndSayWhy) {
       {{"--input-script", "/nonexistent.txt", "--headless", "--frames", "1"}, "/nonexistent.txt"},
       {{"--remote-config", "/nonexistent.json", "--headless", "--frames", "1"},
        "--remote-config: there is no file '/nonexistent.json'"},
+      {{"--time", "dusk", "--headless", "--frames", "1"}, "'dusk' is no time of day"},
+      // The viewpoints and the lighting are the scene's own: the Game scene lists its names, the
+      // sandbox has none of either.
+      {{"--scene", "Game", "--view", "Attic", "--headless", "--frames", "1"},
+       "no viewpoint 'Attic' (viewpoints: 'Living Room', 'Kitchen', 'Stairs', 'First Floor')"},
+      {{"--scene", "Sandbox", "--view", "Kitchen", "--headless", "--frames", "1"},
+       "no viewpoint 'Kitchen' (it has none)"},
+      {{"--scene", "Sandbox", "--time", "night", "--headless", "--frames", "1"},
+       "has no lighting for 'night'"},
   };
   for (const Case& c : cases) {
     ProcessResult r = Run(c.args);

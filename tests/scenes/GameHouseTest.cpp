@@ -9,6 +9,7 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/platform/AssetDirectory.h"
 #include "engine/scene/SceneFile.h"
@@ -77,6 +78,19 @@ TEST_F(GameHouseTest, LoadsWithoutAnErrorLine) {
   EXPECT_EQ(log.Count(LogLevel::Error), 0);
   for (const auto& e : log.entries())
     if (e.level == LogLevel::Error) ADD_FAILURE() << e.message;
+}
+
+// Where a storey's floor is cut away (the stairwell) the outside walls of the two storeys must
+// still meet: rays out of the house at the height of the floor between them all hit something.
+TEST_F(GameHouseTest, TheWallsAroundTheStairwellLeaveNoGapBetweenTheStoreys) {
+  Physics::SyncTransforms();
+  for (float x = 1.2f; x < 5.f; x += 0.4f) {
+    for (float y : {2.62f, 2.7f, 2.78f}) {
+      SCOPED_TRACE(testing::Message() << "x " << x << ", y " << y);
+      RaycastHit hit;
+      EXPECT_TRUE(Physics::Raycast({x, y, 7.4f}, {0, 0, 1}, hit, 1.f));
+    }
+  }
 }
 
 TEST_F(GameHouseTest, EveryPartOfTheHouseIsReachableFromTheCatsStart) {

@@ -16,6 +16,8 @@ namespace {
 constexpr const char* kBuilt = "Built";
 // Wall pieces thinner than this along the wall are left out (openings that meet).
 constexpr float kMinPiece = 0.01f;
+// The ceiling under a slab: its thickness, and how much narrower than the slab it is.
+constexpr float kCeilingSkin = 0.01f, kCeilingInset = 0.002f;
 
 // A box part: drawn, solid, `size` metres, centred at `centre` in its parent's space.
 GameObject* Box(const std::string& name, Transform* parent, const Vector3& centre,
@@ -68,6 +70,7 @@ void FloorPlan::Describe(Fields<FloorPlan>& f) {
       .Add("floorMaterial", &FloorPlan::floorMaterial)
       .Add("glassMaterial", &FloorPlan::glassMaterial)
       .Add("sillMaterial", &FloorPlan::sillMaterial)
+      .Add("ceilingMaterial", &FloorPlan::ceilingMaterial)
       .Add("walls", &FloorPlan::walls)
       .Add("floors", &FloorPlan::floors);
 }
@@ -94,6 +97,16 @@ bool FloorPlan::Build() {
                         f.material ? f.material : floorMaterial);
     g->GetComponent<MeshRenderer>()->castShadows = floorShadows;
     if (f.walkable) g->AddComponent<NavMeshSource>();
+    if (ceilingMaterial) {
+      // A skin hung just under the slab, a hair inside its edges so its sides never meet the
+      // slab's in one plane; drawn only, the slab is what is solid.
+      GameObject* ceiling =
+          CreatePrimitive(PrimitiveType::Cube, g->name + " Ceiling", root, ceilingMaterial);
+      ceiling->transform()->SetLocalPosition({c.x, -slabThickness - kCeilingSkin * 0.5f, c.y});
+      ceiling->transform()->SetLocalScale(
+          {size.x - kCeilingInset, kCeilingSkin, size.y - kCeilingInset});
+      ceiling->GetComponent<MeshRenderer>()->castShadows = false;
+    }
   }
   for (size_t i = 0; i < walls.size(); ++i) ok &= BuildWall(root, walls[i], static_cast<int>(i));
   return ok;

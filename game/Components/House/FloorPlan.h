@@ -64,6 +64,9 @@ class FloorPlan final : public MonoBehaviour {
   MaterialPtr floorMaterial;
   MaterialPtr glassMaterial;
   MaterialPtr sillMaterial;  // the board under a window, and the lintels' underside
+  // The plaster under an upper storey's floors: the ceiling of the rooms below. Without it the
+  // rooms below look up at the underside of the carpet or boards.
+  MaterialPtr ceilingMaterial;
   std::vector<WallSegment> walls;
   std::vector<FloorSlab> floors;
 

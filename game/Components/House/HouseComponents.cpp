@@ -4,6 +4,7 @@
 #include "game/Components/House/Ambience.h"
 #include "game/Components/House/FloorPlan.h"
 #include "game/Components/House/Stairs.h"
+#include "game/Components/House/Viewpoint.h"
 
 namespace hc {
 
@@ -11,6 +12,7 @@ void RegisterHouseComponents(ComponentCatalogue& c) {
   c.Register<FloorPlan>("FloorPlan");
   c.Register<Stairs>("Stairs");
   c.Register<Ambience>("Ambience");
+  c.Register<Viewpoint>("Viewpoint");
 }
 
 }  // namespace hc

@@ -4,8 +4,8 @@ namespace hc {
 
 class ComponentCatalogue;
 
-// The house's procedural builders and its lighting, by the names scene files use: "FloorPlan",
-// "Stairs", "Ambience".
+// The house's procedural builders, its lighting and its viewpoints, by the names scene files use:
+// "FloorPlan", "Stairs", "Ambience", "Viewpoint".
 void RegisterHouseComponents(ComponentCatalogue& catalogue);
 
 }  // namespace hc

@@ -3,6 +3,7 @@
 #include "engine/nav/NavMeshSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/Components/House/FloorPlan.h"
 #include "game/Components/House/Stairs.h"
 
@@ -69,6 +70,35 @@ TEST_F(HouseBuildersTest, AnOpeningThatDoesNotFitIsReportedAndTheWallStaysClosed
     EXPECT_EQ(path.status, NavMeshPathStatus::PathPartial);
     Object::DestroyImmediate(g);
   }
+}
+
+TEST_F(HouseBuildersTest, AnUpperStoreyHangsItsCeilingUnderEverySlabWithoutMakingItSolid) {
+  GameObject* g = GameObject::Create("upstairs");
+  auto* plan = g->AddComponent<FloorPlan>();
+  plan->floorMaterial = std::make_shared<Material>(Color{0.3f, 0.3f, 0.5f, 1.f}, "Carpet");
+  plan->ceilingMaterial = std::make_shared<Material>(Color{0.96f, 0.95f, 0.92f, 1.f}, "Ceiling");
+  plan->floors = {{"Left", {0, 0}, {4, 4}, nullptr, true},
+                  {"Right", {4, 0}, {8, 4}, nullptr, true}};
+  ASSERT_TRUE(plan->Build());
+  // Awake built the empty plan first; Build adds the parts of this one after it.
+  Transform* built = g->transform()->GetChild(g->transform()->childCount() - 1);
+  for (const char* name : {"Left Ceiling", "Right Ceiling"}) {
+    SCOPED_TRACE(name);
+    Transform* ceiling = built->Find(name);
+    ASSERT_NE(ceiling, nullptr);
+    EXPECT_EQ(ceiling->gameObject()->GetComponent<MeshRenderer>()->sharedMaterial,
+              plan->ceilingMaterial);
+    EXPECT_EQ(ceiling->gameObject()->GetComponent<Collider>(), nullptr);
+    // Wholly below the slab's underside, so the two never fight over one plane.
+    const float top = ceiling->position().y + ceiling->lossyScale().y * 0.5f;
+    EXPECT_LE(top, -plan->slabThickness + 1e-5f);
+  }
+  // Looking up from the room below, the first thing above is the ceiling's face.
+  Physics::SyncTransforms();
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({2, -1, 2}, {0, 1, 0}, hit, 2.f));
+  EXPECT_NEAR(hit.point.y, -plan->slabThickness, 1e-3f) << "the slab is what is solid";
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
 TEST_F(HouseBuildersTest, StairsJoinTheFloorsAndTheirNumbersSetTheClimb) {
