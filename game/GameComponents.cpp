@@ -7,6 +7,13 @@
 #include "game/Components/Localiz/UpdateLocalize.h"
 #include "game/Components/Object/BreakPieces.h"
 #include "game/Components/Object/LoadableObject.h"
+#include "game/Components/UI/BasePanel.h"
+#include "game/Components/UI/BlackBG.h"
+#include "game/Components/UI/FlyMoney.h"
+#include "game/Components/UI/UIMainQuest.h"
+#include "game/Components/UI/UIMakeDoduzeAngry.h"
+#include "game/Components/UI/UIManager.h"
+#include "game/Components/UI/UISideQuest.h"
 #include "game/Core/ItemPool.h"
 #include "game/Core/ItemPoolManager.h"
 #include "game/Core/Observer.h"
@@ -35,6 +42,14 @@ void RegisterGameComponents() {
   c.Register<LoadableObject>("LoadableObject");
   c.Register<BreakPieces>("BreakPieces");
   c.Register<OutlineA>("OutlineA");
+  // HUD
+  c.Register<UIManager>("UIManager");
+  c.Register<UIMainQuest>("UIMainQuest");
+  c.Register<UISideQuest>("UISideQuest");
+  c.Register<UIMakeDoduzeAngry>("UIMakeDoduzeAngry");
+  c.Register<FlyMoney>("FlyMoney");
+  c.Register<BlackBG>("BlackBG");
+  c.Register<BasePanel>("BasePanel");
   // The house's procedural builders
   RegisterHouseComponents(c);
 }
