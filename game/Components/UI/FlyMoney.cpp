@@ -99,8 +99,7 @@ Routine FlyMoney::IEFishFly(Vector3 start, Vector3 end, int fishCount,
       break;
     }
     icon->gameObject()->SetActive(true);
-    Tween::Move(icon->transform(), start + Vector3(kGatherOffset * unit, 0.f, 0.f),
-                kGatherDuration)
+    Tween::Move(icon->transform(), start + Vector3(kGatherOffset * unit, 0.f, 0.f), kGatherDuration)
         .SetUpdate(true);
     icons.emplace_back(icon);
   }

@@ -18,9 +18,9 @@ class UIMainQuest : public MonoBehaviour {
   Ref<Text> mainQuestText;
   Ref<Text> EXPText;
   Ref<GameObject> tickObject;
-  Ref<RectTransform> completedRT;     // the completed strip
-  Ref<Transform> completedTextTf;     // the completed label
-  Ref<RectTransform> _parentRect;     // the layout the card sits in (found on first use)
+  Ref<RectTransform> completedRT;  // the completed strip
+  Ref<Transform> completedTextTf;  // the completed label
+  Ref<RectTransform> _parentRect;  // the layout the card sits in (found on first use)
   std::string content;
   int exp = 0;
   float spawnTime = 0.3f;

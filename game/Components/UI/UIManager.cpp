@@ -73,21 +73,30 @@ void UIManager::Subscribe(bool add) {
 
 BasePanel* UIManager::Popup(UIType type) const {
   switch (type) {
-    case UIType::Reward: return popupReward.Get();
-    case UIType::Pause: return popupPause.Get();
-    case UIType::Rate: return popupRate.Get();
-    case UIType::Special: return popupSpecial.Get();
-    case UIType::Shop: return popupShop.Get();
-    case UIType::Setting: return popupSetting.Get();
-    case UIType::NewMode: return popupNewMode.Get();
-    case UIType::CompleteZudeRuzev: return popupNightOver.Get();
+    case UIType::Reward:
+      return popupReward.Get();
+    case UIType::Pause:
+      return popupPause.Get();
+    case UIType::Rate:
+      return popupRate.Get();
+    case UIType::Special:
+      return popupSpecial.Get();
+    case UIType::Shop:
+      return popupShop.Get();
+    case UIType::Setting:
+      return popupSetting.Get();
+    case UIType::NewMode:
+      return popupNewMode.Get();
+    case UIType::CompleteZudeRuzev:
+      return popupNightOver.Get();
   }
   return nullptr;
 }
 
 void UIManager::ToggleUI(UIType type, bool active) {
   const int value = static_cast<int>(type);
-  if (value < static_cast<int>(UIType::Reward) || value > static_cast<int>(UIType::CompleteZudeRuzev))
+  if (value < static_cast<int>(UIType::Reward) ||
+      value > static_cast<int>(UIType::CompleteZudeRuzev))
     return;
   BasePanel* popup = Popup(type);
   if (!popup) {
@@ -176,13 +185,12 @@ void UIManager::DOChangeText(Text* text, std::string textSet) {
   Tween::Kill(tf, true);
   Tween::Kill(tf);
   Ref<Text> ref(text);
-  Tween::Scale(tf, kTextPopScale, kTextPopDuration)
-      .OnComplete([ref, textSet = std::move(textSet)] {
-        Text* t = ref.Get();
-        if (!t) return;
-        t->SetText(textSet);
-        Tween::Scale(t->transform(), 1.f, kTextPopDuration);
-      });
+  Tween::Scale(tf, kTextPopScale, kTextPopDuration).OnComplete([ref, textSet = std::move(textSet)] {
+    Text* t = ref.Get();
+    if (!t) return;
+    t->SetText(textSet);
+    Tween::Scale(t->transform(), 1.f, kTextPopDuration);
+  });
 }
 
 void UIManager::OnFishChange(const std::any&) {

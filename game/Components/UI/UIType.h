@@ -19,14 +19,11 @@ enum class UIType {
 template <>
 struct EnumNames<UIType> {
   static constexpr const char* name = "UIType";
-  static constexpr EnumEntry<UIType> table[] = {{UIType::Reward, "Reward"},
-                                                {UIType::Pause, "Pause"},
-                                                {UIType::Rate, "Rate"},
-                                                {UIType::Special, "Special"},
-                                                {UIType::Shop, "Shop"},
-                                                {UIType::Setting, "Setting"},
-                                                {UIType::NewMode, "NewMode"},
-                                                {UIType::CompleteZudeRuzev, "CompleteZudeRuzev"}};
+  static constexpr EnumEntry<UIType> table[] = {
+      {UIType::Reward, "Reward"},   {UIType::Pause, "Pause"},
+      {UIType::Rate, "Rate"},       {UIType::Special, "Special"},
+      {UIType::Shop, "Shop"},       {UIType::Setting, "Setting"},
+      {UIType::NewMode, "NewMode"}, {UIType::CompleteZudeRuzev, "CompleteZudeRuzev"}};
 };
 
 }  // namespace hc
