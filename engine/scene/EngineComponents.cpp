@@ -19,6 +19,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiParticles.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
@@ -54,6 +55,7 @@ void RegisterEngineComponents() {
   c.Register<RectTransform>("RectTransform");
   c.Register<Canvas>("Canvas");
   c.Register<Image>("Image");
+  c.Register<UiParticles>("UiParticles");
   c.Register<Text>("Text");
   c.Register<Button>("Button");
   c.Register<Slider>("Slider");
