@@ -4,6 +4,7 @@
 #include "engine/scene/EngineComponents.h"
 #include "game/Components/House/HouseComponents.h"
 #include "game/Components/Localiz/LocalizeManager.h"
+#include "game/Components/Localiz/LocalizedLabel.h"
 #include "game/Components/Localiz/UpdateLocalize.h"
 #include "game/Components/Object/BreakPieces.h"
 #include "game/Components/Object/LoadableObject.h"
@@ -38,6 +39,7 @@ void RegisterGameComponents() {
   // Localiz
   c.Register<LocalizeManager>("LocalizeManager");
   c.Register<UpdateLocalize>("UpdateLocalize");
+  c.Register<LocalizedLabel>("LocalizedLabel");
   // Interactive objects
   c.Register<LoadableObject>("LoadableObject");
   c.Register<BreakPieces>("BreakPieces");

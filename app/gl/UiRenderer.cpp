@@ -267,8 +267,8 @@ void UiRenderer::AddParticles(const UiParticles& effect) {
     if (q.color.a <= 0.f || q.halfSize <= 0.f) continue;
     const Vector2 c = q.center;
     const float h = q.halfSize;
-    const Vector2 p[4] = {{c.x - h, c.y - h}, {c.x - h, c.y + h}, {c.x + h, c.y + h},
-                          {c.x + h, c.y - h}};
+    const Vector2 p[4] = {
+        {c.x - h, c.y - h}, {c.x - h, c.y + h}, {c.x + h, c.y + h}, {c.x + h, c.y - h}};
     Quad(p, uv, q.color, 0.f);
   }
 }

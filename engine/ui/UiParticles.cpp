@@ -41,8 +41,7 @@ void UiParticles::CollectQuads(std::vector<Quad>& out) const {
     const float age = p.normalizedAge();
     const float fade = age <= from ? 1.f : std::max(0.f, 1.f - (age - from) / (1.f - from));
     const Vector3 at = ps->WorldPosition(p);
-    Color c{p.color.r * tint.r, p.color.g * tint.g, p.color.b * tint.b,
-            p.color.a * tint.a * fade};
+    Color c{p.color.r * tint.r, p.color.g * tint.g, p.color.b * tint.b, p.color.a * tint.a * fade};
     out.push_back({Vector2(at.x, at.y), 0.5f * p.size * toPixels, c});
   }
 }
