@@ -33,9 +33,9 @@ class RecordingRewardPopup : public BasePanel, public IRewardPopup {
 
 class UIManagerTest : public EngineTest {
  protected:
-  static constexpr UIType kAll[] = {UIType::Reward,  UIType::Pause,   UIType::Rate,
-                                    UIType::Special, UIType::Shop,    UIType::Setting,
-                                    UIType::NewMode, UIType::CompleteZudeRuzev};
+  static constexpr UIType kAll[] = {
+      UIType::Reward, UIType::Pause,   UIType::Rate,    UIType::Special,
+      UIType::Shop,   UIType::Setting, UIType::NewMode, UIType::CompleteZudeRuzev};
 
   UIManagerTest() {
     RegisterGameComponents();
@@ -54,8 +54,9 @@ class UIManagerTest : public EngineTest {
       auto* parent = RectTransform::Of(*hud->transform()->Find("Popups")->gameObject());
       for (UIType type : kAll) {
         RectTransform* rt = RectTransform::Create("Popup", parent);
-        BasePanel* panel = type == UIType::Reward ? rt->gameObject()->AddComponent<RecordingRewardPopup>()
-                                                  : rt->gameObject()->AddComponent<BasePanel>();
+        BasePanel* panel = type == UIType::Reward
+                               ? rt->gameObject()->AddComponent<RecordingRewardPopup>()
+                               : rt->gameObject()->AddComponent<BasePanel>();
         panel->type = type;
         rt->gameObject()->SetActive(false);
         Slot(type) = panel;
@@ -84,8 +85,8 @@ class UIManagerTest : public EngineTest {
 
 TEST_F(UIManagerTest, EachPopupPausesWhileOpenAndResumesWhenClosed) {
   Build();
-  for (UIType type : {UIType::Reward, UIType::Pause, UIType::Rate, UIType::Special,
-                      UIType::NewMode, UIType::CompleteZudeRuzev}) {
+  for (UIType type : {UIType::Reward, UIType::Pause, UIType::Rate, UIType::Special, UIType::NewMode,
+                      UIType::CompleteZudeRuzev}) {
     ui->ToggleUI(type, true);
     EXPECT_TRUE(Shown(type)) << static_cast<int>(type);
     EXPECT_EQ(Time::timeScale, 0.f) << static_cast<int>(type);
