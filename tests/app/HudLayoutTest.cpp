@@ -113,9 +113,9 @@ TEST_F(HudLayoutTest, EveryTextFitsItsBoxInEveryLanguage) {
       line->SetProcess(10, 10);
     }
     ui->PlayObjective(table.GetEntry("Throw things at thieves to stop them!").GetLocalizedString());
-    ui->InteractButtonText->SetText(Longest(
-        table, {"Lock Up", "Read Letter", "Sleep", "Use Water", "Open", "Grab", "Play", "Grab Trap",
-                "Place Here", "Got it"}));
+    ui->InteractButtonText->SetText(
+        Longest(table, {"Lock Up", "Read Letter", "Sleep", "Use Water", "Open", "Grab", "Play",
+                        "Grab Trap", "Place Here", "Got it"}));
     ui->InteractButtonText->GetComponent<UpdateLocalize>()->UpdateTransform();
     ui->fishText->SetText("99999");
     ui->keyText->SetText("9999");
@@ -142,13 +142,20 @@ TEST_F(HudLayoutTest, EveryTextFitsItsBoxInEveryLanguage) {
 }
 
 TEST_F(HudLayoutTest, FromFourByThreeToTwentyOneByNineTheWidgetsStayApartAndOnScreen) {
-  const char* widgets[] = {"Gameplay/LevelBadge",     "Gameplay/XPBar",
-                           "Gameplay/PauseButton",    "Gameplay/FishCounter",
-                           "Gameplay/KeyCounter",     "Gameplay/QuestTab/MainQuest",
-                           "Gameplay/QuestTab/SideQuestHeader", "Gameplay/QuestTab/SideQuests",
-                           "Gameplay/HintButton",     "Gameplay/GrabButton",
-                           "Gameplay/InteractButton", "Gameplay/Tutorial",
-                           "Gameplay/TapAnywhere",    "Gameplay/PlaceTrapTips"};
+  const char* widgets[] = {"Gameplay/LevelBadge",
+                           "Gameplay/XPBar",
+                           "Gameplay/PauseButton",
+                           "Gameplay/FishCounter",
+                           "Gameplay/KeyCounter",
+                           "Gameplay/QuestTab/MainQuest",
+                           "Gameplay/QuestTab/SideQuestHeader",
+                           "Gameplay/QuestTab/SideQuests",
+                           "Gameplay/HintButton",
+                           "Gameplay/GrabButton",
+                           "Gameplay/InteractButton",
+                           "Gameplay/Tutorial",
+                           "Gameplay/TapAnywhere",
+                           "Gameplay/PlaceTrapTips"};
   struct Screen {
     int width, height;
   };
