@@ -91,7 +91,8 @@ void BM_LevelUpWithFiveFishInFlight(benchmark::State& state) {
       landed = false;
       ++flights;
       // A level gained and its 25 fish (five icons) on their way to the counter.
-      hc::Prefs::SAVE_LEVEL_XP(hc::Prefs::SAVE_LEVEL_XP() + hc::GameData::Instance()->GetXPRequired());
+      hc::Prefs::SAVE_LEVEL_XP(hc::Prefs::SAVE_LEVEL_XP() +
+                               hc::GameData::Instance()->GetXPRequired());
       ui->DoFlyFish(hc::Vector3(960, 540, 0), 25, [&landed] { landed = true; });
     }
     engine.Frame(1.0 / 60.0);

@@ -132,8 +132,8 @@ TEST_F(HudLayoutTest, EveryTextFitsItsBoxInEveryLanguage) {
       EXPECT_LE(layout.width, box.width + 0.5f);
       EXPECT_LE(layout.height, box.height + 0.5f);
       for (const TextLine& line : layout.lines) EXPECT_TRUE(EndsCleanly(text->text(), line));
-      if (locale.code == "ja")
-        EXPECT_EQ(fonts->MissingGlyphs(text->text(), text->fontFamily(), text->fontStyle()), 0);
+      EXPECT_EQ(fonts->MissingGlyphs(text->text(), text->fontFamily(), text->fontStyle()), 0)
+          << "in " << text->fontFamily();
       ++checked;
     }
     EXPECT_GE(checked, 15);
