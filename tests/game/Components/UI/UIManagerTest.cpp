@@ -9,6 +9,7 @@
 #include "engine/scene/SceneFile.h"
 #include "engine/ui/Ui.h"
 #include "game/Components/UI/BasePanel.h"
+#include "game/Components/UI/BlackBG.h"
 #include "game/Components/UI/Reward.h"
 #include "game/Components/UI/UIManager.h"
 #include "game/GameComponents.h"
@@ -286,6 +287,27 @@ TEST_F(UIManagerTest, ThePopupOpensOnUnscaledTimeAndItsCloseButtonGoesThroughTog
   ASSERT_TRUE(pause->closeButton->Press());
   EXPECT_FALSE(Shown(UIType::Pause));
   EXPECT_EQ(Time::timeScale, 1.f);
+}
+
+TEST_F(UIManagerTest, TheBannerAndTheFadePlayTheirControllersOnTheTemplatesParts) {
+  Build();
+  GameObject* panel = ui->objectiveContent->transform()->parent()->gameObject();
+  ui->PlayObjective("Climb onto the fridge");
+  EXPECT_EQ(ui->objectiveContent->text(), "Climb onto the fridge");
+  Advance(0.5);
+  EXPECT_TRUE(panel->activeSelf());
+  Advance(3.0);
+  EXPECT_FALSE(panel->activeSelf());
+
+  auto* black = hud->GetComponentInChildren<BlackBG>();
+  ASSERT_NE(black, nullptr);
+  int stopped = 0;
+  black->OnStopBlackAction = [&] { ++stopped; };
+  black->PlayBlackBG();
+  Advance(0.5);
+  EXPECT_EQ(stopped, 0);
+  Advance(0.7);
+  EXPECT_EQ(stopped, 1);
 }
 
 }  // namespace
