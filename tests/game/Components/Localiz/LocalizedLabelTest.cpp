@@ -20,8 +20,8 @@ class LocalizedLabelTest : public EngineTest {
   static std::string Entry(const std::string& code, const std::string& key) {
     const auto settings = LocalizationSettings::DefaultSettings();
     std::string error;
-    StringTable t = StringTable::Load(settings.tablesFolder / "Game" / (code + ".json"), "Game",
-                                      code, error);
+    StringTable t =
+        StringTable::Load(settings.tablesFolder / "Game" / (code + ".json"), "Game", code, error);
     return t.GetEntry(key).GetLocalizedString();
   }
   void Select(const std::string& code) {
