@@ -2,11 +2,15 @@
 
 #include "engine/scene/ComponentCatalogue.h"
 #include "engine/scene/EngineComponents.h"
+#include "game/Components/GameManager.h"
+#include "game/Components/HomeManager.h"
 #include "game/Components/House/HouseComponents.h"
 #include "game/Components/Localiz/LocalizeManager.h"
 #include "game/Components/Localiz/UpdateLocalize.h"
 #include "game/Components/Object/BreakPieces.h"
 #include "game/Components/Object/LoadableObject.h"
+#include "game/Components/SceneDataPass.h"
+#include "game/Components/UI/Prism.h"
 #include "game/Core/ItemPool.h"
 #include "game/Core/ItemPoolManager.h"
 #include "game/Core/Observer.h"
@@ -28,6 +32,11 @@ void RegisterGameComponents() {
   c.Register<ItemPool>("ItemPool");
   // Utils
   c.Register<GameData>("GameData");
+  // Game flow
+  c.Register<SceneDataPass>("SceneDataPass");
+  c.Register<HomeManager>("HomeManager");
+  c.Register<GameManager>("GameManager");
+  c.Register<Prism>("Prism");
   // Localiz
   c.Register<LocalizeManager>("LocalizeManager");
   c.Register<UpdateLocalize>("UpdateLocalize");

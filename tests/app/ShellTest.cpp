@@ -105,8 +105,8 @@ TEST_F(ShellTest, BadCommandLinesExitWithStatusTwoAndSayWhy) {
 
 TEST_F(ShellTest, AHeadlessRunPlaysItsFramesWithoutAWindowAndExitsZero) {
   Write("walk.txt", "0.1 key down A\n0.6 key up A\n");
-  ProcessResult r =
-      Run({"--headless", "--frames", "60", "--input-script", (dir / "walk.txt").string()});
+  ProcessResult r = Run({"--scene", "Sandbox", "--headless", "--frames", "60", "--input-script",
+                         (dir / "walk.txt").string()});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("ran 60 frames"), std::string::npos) << r.out;
   EXPECT_FALSE(fs::exists(dir / "sound.raw")) << "no sound device without a window";
@@ -133,7 +133,8 @@ TEST_F(ShellTest, TheSandboxIsDrawnPlayedByAScriptAndHeard) {
   ASSERT_TRUE(display.ready()) << display.error();
 
   ProcessResult still =
-      Run({"--screenshot", (dir / "still.png").string(), "--at", "1.5"}, &display);
+      Run({"--scene", "Sandbox", "--screenshot", (dir / "still.png").string(), "--at", "1.5"},
+          &display);
   ASSERT_EQ(still.status, 0) << still.err;
   Picture shot;
   ASSERT_TRUE(shot.Load(dir / "still.png"));
@@ -182,8 +183,8 @@ TEST_F(ShellTest, TheSandboxIsDrawnPlayedByAScriptAndHeard) {
         "0.6 click 60% 50%\n"
         "0.8 key down A\n"
         "1.3 key up A\n");
-  ProcessResult played = Run({"--screenshot", (dir / "played.png").string(), "--at", "1.5",
-                              "--input-script", (dir / "play.txt").string()},
+  ProcessResult played = Run({"--scene", "Sandbox", "--screenshot", (dir / "played.png").string(),
+                              "--at", "1.5", "--input-script", (dir / "play.txt").string()},
                              &display);
   ASSERT_EQ(played.status, 0) << played.err;
   EXPECT_NE(played.err.find("picked up 'Box 1'"), std::string::npos) << played.err;
@@ -203,8 +204,8 @@ TEST_F(ShellTest, TheSandboxIsDrawnPlayedByAScriptAndHeard) {
 TEST_F(ShellTest, TheHudSpeaksTheLanguageAskedFor) {
   VirtualDisplay display;
   ASSERT_TRUE(display.ready()) << display.error();
-  ProcessResult r = Run({"--lang", "ja", "--screenshot", (dir / "ja.png").string(), "--at", "0.5",
-                         "--window", "960x540"},
+  ProcessResult r = Run({"--scene", "Sandbox", "--lang", "ja", "--screenshot",
+                         (dir / "ja.png").string(), "--at", "0.5", "--window", "960x540"},
                         &display);
   ASSERT_EQ(r.status, 0) << r.err;
   Picture shot;
