@@ -55,7 +55,9 @@ class CameraRig final : public EngineSystem {
  public:
   static constexpr SystemOrder kOrder = SystemOrder::Cameras;
   static CameraRig& Get() { return Engine::Get().System<CameraRig>(); }
-  static CameraRig* Find() { return Engine::Exists() ? Engine::Get().FindSystem<CameraRig>() : nullptr; }
+  static CameraRig* Find() {
+    return Engine::Exists() ? Engine::Get().FindSystem<CameraRig>() : nullptr;
+  }
   void Render() override;
 
   LiveList<VirtualCamera>& cameras() { return cameras_; }

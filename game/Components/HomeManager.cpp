@@ -45,8 +45,8 @@ void HomeManager::Start() {
   if (Button* b = nextButton.Get()) b->onClick.Add(this, &HomeManager::OnNextButtonClick);
   if (Button* b = playButton.Get()) b->onClick.Add(this, &HomeManager::OnPlayButtonClick);
   StartCoroutine(IEloading([this] { HomeReady(); }, true));
-  Observer::Instance()->AddObserver(
-      ObserverKey::FishChange, Observer::CallBackObserver(this, &HomeManager::OnFishChange));
+  Observer::Instance()->AddObserver(ObserverKey::FishChange,
+                                    Observer::CallBackObserver(this, &HomeManager::OnFishChange));
   listening_ = true;
 }
 

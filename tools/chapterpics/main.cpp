@@ -63,7 +63,8 @@ int Run(const std::string& viewpointsFile, const std::string& outDir) {
   for (const auto& picture : spec["pictures"]) {
     const std::string sprite = picture.value("sprite", "");
     const std::string lighting = picture.value("lighting", "");
-    // One lighting object per time of day among the scene's roots; the one asked for is switched on.
+    // One lighting object per time of day among the scene's roots; the one asked for is switched
+    // on.
     for (hc::GameObject* g : hc::SceneManager::GetActiveScene().GetRootGameObjects())
       if (g->name.rfind("Lighting ", 0) == 0) g->SetActive(g->name == lighting);
     hc::GameObject* view = hc::GameObject::Create("Picture View");

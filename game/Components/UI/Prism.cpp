@@ -45,7 +45,8 @@ void Prism::SetVisibleMode(bool visible, const Vector3& screenPos) {
       const GameManager* game = GameManager::InstanceIfExists();
       const GameObject* cat = game ? game->player.Get() : nullptr;
       if (cat && followTransform) {
-        const float metres = glm::length(followTransform->position() - cat->transform()->position());
+        const float metres =
+            glm::length(followTransform->position() - cat->transform()->position());
         text->SetText(std::to_string(static_cast<long>(metres)) + "m");
       }
     }

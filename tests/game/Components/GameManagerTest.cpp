@@ -63,8 +63,8 @@ TEST_F(GameManagerTest, MarkersGoOnTheObjectsWithinTheMaskAndAreReused) {
   EXPECT_TRUE(game->listPrism.empty());
   EXPECT_FALSE(first->gameObject()->activeSelf());
 
-  const int vaseOrBook =
-      static_cast<int>(static_cast<uint32_t>(ObjectType::Vase) | static_cast<uint32_t>(ObjectType::Book));
+  const int vaseOrBook = static_cast<int>(static_cast<uint32_t>(ObjectType::Vase) |
+                                          static_cast<uint32_t>(ObjectType::Book));
   game->HighlightAll(static_cast<int>(ObjectType::Vase));
   EXPECT_EQ(Followed(), (std::vector<Transform*>{plain->transform(), vase->transform()}));
   EXPECT_TRUE(first->gameObject()->activeSelf()) << "the first marker is shown again";
@@ -138,9 +138,9 @@ TEST_F(GameSceneStartTest, TheChaptersMusicPlaysAndDoduzeWaitsUntilTheThirdMainQ
     bool doduzeShown;
     const char* music;
   };
-  for (const Case& c : {Case{0, false, false, "BGM_Chapter1_SneakyCat"},
-                        Case{1, true, false, "bgm_chapter2"},
-                        Case{2, false, true, "BGM_Chapter1_SneakyCat"}}) {
+  for (const Case& c :
+       {Case{0, false, false, "BGM_Chapter1_SneakyCat"}, Case{1, true, false, "bgm_chapter2"},
+        Case{2, false, true, "BGM_Chapter1_SneakyCat"}}) {
     SCOPED_TRACE(c.mainQuest);
     Prefs::CURRENT_MAIN_QUEST(c.mainQuest);
     SceneDataPass::Instance()->IsPlayZudeRuzevMode = c.nightMode;

@@ -27,9 +27,8 @@ class HomeManagerTest : public EngineTest {
     SceneManager::RegisterScene("Game", 1, [](Scene&) { GameObject::Create("Game Marker"); });
     Prefs::SAVE_FISH(12);
     Prefs::SAVE_KEY(3);
-    SceneManager::RegisterScene("Home", 0, [](Scene&) {
-      LoadSceneFile(AssetDirectory::Get() / "scenes/Home.json");
-    });
+    SceneManager::RegisterScene(
+        "Home", 0, [](Scene&) { LoadSceneFile(AssetDirectory::Get() / "scenes/Home.json"); });
     SceneManager::LoadScene("Home");
     home = HomeManager::Instance();
   }
@@ -58,7 +57,8 @@ class HomeManagerTest : public EngineTest {
 TEST_F(HomeManagerTest, TheFirstLoadFillsTheBarForEightSecondsAFixedStepAtATime) {
   ASSERT_NE(home, nullptr);
   for (const auto& e : log.entries())
-    if (e.level >= LogLevel::Warning) ADD_FAILURE() << "the home screen loads cleanly: " << e.message;
+    if (e.level >= LogLevel::Warning)
+      ADD_FAILURE() << "the home screen loads cleanly: " << e.message;
   ASSERT_NE(home->playButton.Get(), nullptr);
   EXPECT_EQ(home->playButton->targetGraphic.Get(), home->playButton->GetComponent<Image>());
   EXPECT_EQ(home->processBar->type, Image::Type::Filled);
@@ -98,10 +98,9 @@ TEST_F(HomeManagerTest, BackAndNextWrapRoundTheTwoChapters) {
     const char* title;
     const char* picture;
   };
-  for (const Case& c : {Case{false, 2, "Zude Ruzev", "chapter_2"},
-                        Case{false, 1, "Dizu diz uradi", "chapter_1"},
-                        Case{true, 2, "Zude Ruzev", "chapter_2"},
-                        Case{true, 1, "Dizu diz uradi", "chapter_1"}}) {
+  for (const Case& c :
+       {Case{false, 2, "Zude Ruzev", "chapter_2"}, Case{false, 1, "Dizu diz uradi", "chapter_1"},
+        Case{true, 2, "Zude Ruzev", "chapter_2"}, Case{true, 1, "Dizu diz uradi", "chapter_1"}}) {
     ASSERT_TRUE((c.next ? home->nextButton : home->backButton)->Press());
     EXPECT_EQ(home->selectedChapter, c.chapter);
     EXPECT_EQ(home->chapterText->text(), std::to_string(c.chapter));

@@ -64,8 +64,7 @@ TEST_F(PrismTest, TwoHundredPixelsFromAnEdgeIsOnScreenAndOnePixelMoreIsPinned) {
       {{640, 520, 5}, {640, 520}, true},     // ... from the top
       {{199, 360, 5}, {200, 360}, false},    // 201 px from the left
       {{1081, 360, 5}, {1080, 360}, false},  // 201 px from the right
-      {{640, 199, 5}, {640, 200}, false},
-      {{640, 521, 5}, {640, 520}, false},
+      {{640, 199, 5}, {640, 200}, false},   {{640, 521, 5}, {640, 520}, false},
       {{-900, 2000, 5}, {200, 520}, false},  // off two edges at once
       {{640, 600, -3}, {640, 200}, false},   // behind: the bottom margin whatever y was
       {{640, 360, 0}, {640, 200}, false},    // in the camera's plane counts as behind
