@@ -7,12 +7,16 @@
 #include "game/Components/Localiz/UpdateLocalize.h"
 #include "game/Components/Object/BreakPieces.h"
 #include "game/Components/Object/LoadableObject.h"
+#include "game/Components/Player/HoldObject.h"
+#include "game/Components/Player/MouseLookCam.h"
+#include "game/Components/Player/Player.h"
 #include "game/Core/ItemPool.h"
 #include "game/Core/ItemPoolManager.h"
 #include "game/Core/Observer.h"
 #include "game/Core/PoolingObject.h"
 #include "game/Core/SoundManager.h"
 #include "game/Outline/OutlineA.h"
+#include "game/Outline/OutlineEffect.h"
 #include "game/Utils/GameData.h"
 
 namespace hc {
@@ -35,6 +39,11 @@ void RegisterGameComponents() {
   c.Register<LoadableObject>("LoadableObject");
   c.Register<BreakPieces>("BreakPieces");
   c.Register<OutlineA>("OutlineA");
+  c.Register<OutlineEffect>("OutlineEffect");
+  // The cat
+  c.Register<MouseLookCam>("MouseLookCam");
+  c.Register<HoldObject>("HoldObject");
+  c.Register<Player>("Player");
   // The house's procedural builders
   RegisterHouseComponents(c);
 }
