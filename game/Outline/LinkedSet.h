@@ -19,7 +19,8 @@ class LinkedSet {
   LinkedSet() = default;
   explicit LinkedSet(Hash hash, Equal equal = Equal()) : nodes_(0, std::move(hash), equal) {}
   // A copy links its own nodes: the map's iterators must point into its own list.
-  LinkedSet(const LinkedSet& other) : nodes_(0, other.nodes_.hash_function(), other.nodes_.key_eq()) {
+  LinkedSet(const LinkedSet& other)
+      : nodes_(0, other.nodes_.hash_function(), other.nodes_.key_eq()) {
     for (const T& t : other.items_) Add(t);
   }
   LinkedSet& operator=(const LinkedSet& other) {

@@ -116,8 +116,9 @@ void LoadableObject::OnCollisionEnter(const Collision& collision) {
     return;
   }
   if (transform()->childCount() > 0 && !collision.gameObject->CompareTag("Player") &&
-      type != ObjectType::Parrot)
+      type != ObjectType::Parrot) {
     Break();
+  }
 }
 
 void LoadableObject::Break() {

@@ -34,7 +34,6 @@ void HoldObject::Describe(Fields<HoldObject>& f) {
 }
 
 void HoldObject::Awake() {
-  if (!player) player = GetComponent<Player>();
   if (interactString.size() != kLabelCount) {
     Log::Error("HoldObject on '", gameObject()->name, "': interactString has ",
                interactString.size(), " entries, not ", kLabelCount, "; using the game's own");
@@ -42,7 +41,9 @@ void HoldObject::Awake() {
   }
 }
 
-void HoldObject::OnEnable() { strings_.Enable(this, [this] { return LoadStrings(); }); }
+void HoldObject::OnEnable() {
+  strings_.Enable(this, [this] { return LoadStrings(); });
+}
 void HoldObject::OnDisable() { strings_.Disable(); }
 
 Routine HoldObject::LoadStrings() {
@@ -59,7 +60,10 @@ const std::string& HoldObject::Label(int index) const {
   return interactLocalizeString[static_cast<size_t>(index)];
 }
 
-Player* HoldObject::Cat() { return player.Get(); }
+Player* HoldObject::Cat() {
+  if (!player) player = GetComponent<Player>();
+  return player.Get();
+}
 
 Joystick* HoldObject::Stick() {
   if (!movementJoystick) movementJoystick = Joystick::Find(kMovementStick);
@@ -129,22 +133,30 @@ void HoldObject::UpdateHold() {
 }
 
 void HoldObject::LoseTarget() {
-  if (GameObject* close = _closeItem.Get()) SetOutline(close->GetComponent<LoadableObject>(), false);
+  if (GameObject* close = _closeItem.Get())
+    SetOutline(close->GetComponent<LoadableObject>(), false);
   _closeItem = nullptr;
   if (Player* cat = Cat()) cat->interactingObject = nullptr;
 }
 
-void HoldObject::UpdateGrab() {
+bool HoldObject::AimAtInteractable() {
   const Camera* cam = Camera::main();
   static const int interactable = LayerMask::GetMask("InteractableObject");
-  if (!cam || !Physics::Raycast(cam->transform()->position(), cam->transform()->forward(), hit,
-                                kGrabRange, interactable)) {
+  return cam &&
+         Physics::Raycast(cam->transform()->position(), cam->transform()->forward(), hit,
+                          kGrabRange, interactable) &&
+         hit.transform();
+}
+
+void HoldObject::UpdateGrab() {
+  if (!AimAtInteractable()) {
     LoseTarget();
     return;
   }
-  GameObject* target = hit.transform() ? hit.transform()->gameObject() : nullptr;
-  if (!target || target == _closeItem.Get()) return;
-  if (GameObject* close = _closeItem.Get()) SetOutline(close->GetComponent<LoadableObject>(), false);
+  GameObject* target = hit.transform()->gameObject();
+  if (target == _closeItem.Get()) return;
+  if (GameObject* close = _closeItem.Get())
+    SetOutline(close->GetComponent<LoadableObject>(), false);
   LoadableObject* lo = target->GetComponent<LoadableObject>();
   if (!lo || lo->InUse) return;
   _closeItem = target;
@@ -153,13 +165,8 @@ void HoldObject::UpdateGrab() {
 }
 
 void HoldObject::UpdateCage() {
-  const Camera* cam = Camera::main();
-  static const int interactable = LayerMask::GetMask("InteractableObject");
-  if (!cam || !Physics::Raycast(cam->transform()->position(), cam->transform()->forward(), hit,
-                                kGrabRange, interactable))
-    return;
-  GameObject* target = hit.transform() ? hit.transform()->gameObject() : nullptr;
-  LoadableObject* lo = target ? target->GetComponent<LoadableObject>() : nullptr;
+  if (!AimAtInteractable()) return;
+  LoadableObject* lo = hit.transform()->gameObject()->GetComponent<LoadableObject>();
   Player* cat = Cat();
   if (!cat) return;
   if (lo && !lo->InUse && lo->type == ObjectType::Cage) {

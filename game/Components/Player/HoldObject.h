@@ -19,9 +19,9 @@ class Player;
 // eyes) and throws it towards a tap or straight ahead.
 class HoldObject : public MonoBehaviour {
  public:
-  static constexpr float kGrabRange = 2.f;     // metres along the view to an object in reach
-  static constexpr float kAimRange = 100.f;    // metres the tap's ray looks for what it aims at
-  static constexpr float kThrowLift = 0.5f;    // world-up added to the aim before normalising
+  static constexpr float kGrabRange = 2.f;   // metres along the view to an object in reach
+  static constexpr float kAimRange = 100.f;  // metres the tap's ray looks for what it aims at
+  static constexpr float kThrowLift = 0.5f;  // world-up added to the aim before normalising
   static constexpr int kLabelCount = 9;
 
   // What the HUD offers for an aimed object: the Interact button with a label (an index of
@@ -38,7 +38,7 @@ class HoldObject : public MonoBehaviour {
   Ref<Transform> CarryPosition, CarryBigPosition, CarryLetterPosition;
   Ref<GameObject> CurrentItem;
   Ref<LoadableObject> CurrentLoadableObject;
-  Ref<Player> player;  // the Player on this object when the scene leaves it unset
+  Ref<Player> player;          // the Player on this object when the scene leaves it unset
   Ref<GameObject> _closeItem;  // the object aimed at and outlined
   // The movement stick ("movement" when the scene leaves it unset): its touch area is switched
   // while carrying, and a finger on it blocks tap-to-throw.
@@ -85,6 +85,8 @@ class HoldObject : public MonoBehaviour {
   Player* Cat();
   Joystick* Stick();
   void SetOutline(LoadableObject* lo, bool on);
+  // The camera's ray along the view, 2 m, against interactive objects, into `hit`.
+  bool AimAtInteractable();
   // Drops the aim: no object outlined, nothing for the cat to act on.
   void LoseTarget();
 

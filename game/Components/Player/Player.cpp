@@ -75,6 +75,21 @@ void Player::Update() {
       if (HoldObject* hold = holdObject.Get()) hold->UpdateHold();
   }
   ReadActionKeys();
+  FaceTheView();
+}
+
+void Player::FaceTheView() {
+  // The cat turns with the view's heading, so its eyes stay at the front of its head, looking
+  // down shows its own chest and paws, and no turn puts its tail before its eyes. The view keeps
+  // the rotation the look gave it.
+  const MouseLookCam* look = mouseLookCam.Get();
+  Transform* view = look ? look->camFPS.Get() : nullptr;
+  if (!view || view == transform()) return;
+  const Vector3 ahead = Vec3::ProjectOnPlane(view->forward(), Vec3::up);
+  if (Vec3::SqrMagnitude(ahead) < 1e-8f) return;
+  const Quaternion seen = view->rotation();
+  transform()->SetRotation(Quat::LookRotation(ahead, Vec3::up));
+  view->SetRotation(seen);
 }
 
 void Player::ReadActionKeys() {
@@ -151,13 +166,14 @@ void Player::Attack() {
     Play(SoundNames::CatSwoosh);
     Fire(animator, kPush);
     // What the push reaches is Doduze's to answer: the ray against her layer stays here for her.
-    if (cam) Physics::Raycast(cam->transform()->position(), cam->transform()->forward(), hit,
-                              kPushRange, LayerMask::GetMask("Doduze"));
+    if (cam)
+      Physics::Raycast(cam->transform()->position(), cam->transform()->forward(), hit, kPushRange,
+                       LayerMask::GetMask("Doduze"));
     return;
   }
   if (cam)
-    Physics::Raycast(cam->transform()->position(), cam->transform()->forward(), hit,
-                     kSpecialRange, LayerMask::GetMask("Doduze", "Thief"));
+    Physics::Raycast(cam->transform()->position(), cam->transform()->forward(), hit, kSpecialRange,
+                     LayerMask::GetMask("Doduze", "Thief"));
   switch (usingSpecialType) {
     case SpecialType::Gas:
       Play(SoundNames::FlameFire);
@@ -172,9 +188,8 @@ void Player::Attack() {
     case SpecialType::Beehive:
       break;
   }
-  StartCoroutine(
-      IEUnEquipSpecialItem(usingSpecialType == SpecialType::Cannon ? kCannonPutAway
-                                                                    : kSpecialPutAway));
+  StartCoroutine(IEUnEquipSpecialItem(usingSpecialType == SpecialType::Cannon ? kCannonPutAway
+                                                                              : kSpecialPutAway));
 }
 
 Routine Player::IEUnEquipSpecialItem(float delay) {
@@ -271,7 +286,8 @@ void Player::AutoMeow() { StartCoroutine(IEAutoMeow()); }
 
 Routine Player::IEAutoMeow() {
   while (true) {
-    co_await WaitForSeconds(static_cast<float>(Random::RangeInclusive(kMeowMinSeconds, kMeowMaxSeconds)));
+    co_await WaitForSeconds(
+        static_cast<float>(Random::RangeInclusive(kMeowMinSeconds, kMeowMaxSeconds)));
     if (_canControl)
       Play(SoundNames::MeowIdlePrefix + std::to_string(Random::RangeInclusive(1, 4)));
   }

@@ -21,12 +21,12 @@ class ParticleSystem;
 // lets the hold component aim and throw.
 class Player : public MonoBehaviour {
  public:
-  static constexpr float kPushRange = 1.f;         // metres, the paw push against Doduze
-  static constexpr float kSpecialRange = 3.f;      // metres, a special item's reach
+  static constexpr float kPushRange = 1.f;     // metres, the paw push against Doduze
+  static constexpr float kSpecialRange = 3.f;  // metres, a special item's reach
   static constexpr int kCannonShots = 7;
-  static constexpr float kCannonShotGap = 0.2f;    // seconds of game time between ducks
+  static constexpr float kCannonShotGap = 0.2f;  // seconds of game time between ducks
   static constexpr float kDuckImpulse = 10.f;
-  static constexpr float kCannonPutAway = 1.5f;    // seconds after the attack
+  static constexpr float kCannonPutAway = 1.5f;  // seconds after the attack
   static constexpr float kSpecialPutAway = 2.f;
   static constexpr int kMeowMinSeconds = 5, kMeowMaxSeconds = 29;
 
@@ -35,8 +35,8 @@ class Player : public MonoBehaviour {
   Ref<Animator> animator;      // body: "isWalking", "jump", "push", "grab"
   Ref<Animator> headAnimator;  // view rig: "fall"
   Ref<ItemPoolManager> duckPool;
-  Ref<Transform> spawnPos;  // the cannon's muzzle
-  Ref<Transform> playerTf;  // the cat's model
+  Ref<Transform> spawnPos;    // the cannon's muzzle
+  Ref<Transform> playerTf;    // the cat's model
   Vector3 playerVelocity{0};  // only y ever changes
   bool groundedPlayer = false;
   float playerSpeed = 2.f;  // metres a second at full stick
@@ -95,6 +95,7 @@ class Player : public MonoBehaviour {
  private:
   // The desktop's and the gamepad's buttons for the HUD's actions.
   void ReadActionKeys();
+  void FaceTheView();
   GameObject* SpecialObjectOf(SpecialType type) const;
 
   bool _canControl = true;
