@@ -28,7 +28,7 @@ class CatInHouseTest : public EngineTest {
     ASSERT_NE(cat_, nullptr);
     Step();
   }
-    Player* cat_ = nullptr;
+  Player* cat_ = nullptr;
 };
 
 // The script the real window plays for the screenshot in docs/, played here on the same frame
@@ -36,7 +36,8 @@ class CatInHouseTest : public EngineTest {
 TEST_F(CatInHouseTest, WalksToTheVaseGrabsItAndBreaksItOnAWall) {
   LoadableObject* vase = nullptr;
   for (LoadableObject* lo : FindObjectsOfType<LoadableObject>())
-    if (lo->gameObject()->name == "Vase 01" && lo->transform()->parent()->parent()->gameObject()->name == "Hall")
+    if (lo->gameObject()->name == "Vase 01" &&
+        lo->transform()->parent()->parent()->gameObject()->name == "Hall")
       vase = lo;
   ASSERT_NE(vase, nullptr);
   const int pieces = vase->transform()->GetChild(0)->childCount();
@@ -46,8 +47,8 @@ TEST_F(CatInHouseTest, WalksToTheVaseGrabsItAndBreaksItOnAWall) {
 
   AllowedDataFolder fixtures(HOUSECAT_FIXTURES_DIR);
   std::string error;
-  auto script =
-      InputScript::Load(std::filesystem::path(HOUSECAT_FIXTURES_DIR) / "cat_breaks_vase.txt", error);
+  auto script = InputScript::Load(
+      std::filesystem::path(HOUSECAT_FIXTURES_DIR) / "cat_breaks_vase.txt", error);
   ASSERT_TRUE(script) << error;
   double clock = 0;
   bool carried = false, outlinedWhileCarried = false;

@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Fields.h"
 #include "game/Components/Object/BreakPieces.h"
+#include "game/Components/Player/HoldObject.h"
 #include "game/Core/SoundManager.h"
 #include "game/Core/SoundNames.h"
 
@@ -152,7 +153,12 @@ void LoadableObject::ResetPosition(Transform* carryTransform, bool doMove) {
     return;
   }
   Tween::Move(t, carryTransform->position(), kLetterGlideSeconds).SetEase(Ease::OutSine);
-  Tween::Rotate(t, carryTransform->rotation(), kLetterGlideSeconds).SetEase(Ease::OutSine);
+  Tween::Rotate(t, carryTransform->rotation(), kLetterGlideSeconds)
+      .SetEase(Ease::OutSine)
+      .OnComplete([self = Ref<LoadableObject>(this)] {
+        // The letter is before the eyes: Interact now closes it.
+        if (LoadableObject* lo = self.Get()) HoldObject::ShowInteract(lo->gotItText);
+      });
 }
 
 }  // namespace hc

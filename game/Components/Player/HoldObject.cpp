@@ -6,8 +6,11 @@
 #include "engine/scene/Fields.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Joystick.h"
+#include "engine/ui/Text.h"
+#include "game/Components/Localiz/UpdateLocalize.h"
 #include "game/Components/Player/MouseLookCam.h"
 #include "game/Components/Player/Player.h"
+#include "game/Components/UI/UIManager.h"
 #include "game/Core/SoundManager.h"
 #include "game/Core/SoundNames.h"
 #include "game/Outline/OutlineEffect.h"
@@ -79,6 +82,45 @@ void HoldObject::SetOutline(LoadableObject* lo, bool on) {
     effect->RemoveOutline(lo->outline.Get());
 }
 
+namespace {
+void Show(const Ref<GameObject>& g, bool on) {
+  if (GameObject* o = g.Get()) o->SetActive(on);
+}
+void Show(const Ref<Button>& b, bool on) {
+  if (Button* o = b.Get()) o->gameObject()->SetActive(on);
+}
+}  // namespace
+
+void HoldObject::ShowInteract(const std::string& text) {
+  UIManager* hud = UIManager::InstanceIfExists();
+  if (!hud) return;
+  if (Text* label = hud->InteractButtonText.Get()) {
+    label->SetText(text);
+    if (auto* layout = label->GetComponent<UpdateLocalize>()) layout->UpdateTransform();
+  }
+  Show(hud->InteractButton, true);
+  Show(hud->InteractButtonAdsObject, false);
+}
+
+void HoldObject::ShowHud(HudPart part, bool on) {
+  UIManager* hud = UIManager::InstanceIfExists();
+  if (!hud) return;
+  switch (part) {
+    case HudPart::Interact:
+      Show(hud->InteractButton, on);
+      break;
+    case HudPart::Grab:
+      Show(hud->GrabButton, on);
+      break;
+    case HudPart::TapAnywhere:
+      Show(hud->TapAnywhereObject, on);
+      break;
+    case HudPart::CenterMarker:
+      Show(hud->CenterObject, on);
+      break;
+  }
+}
+
 HoldObject::Offer HoldObject::OfferFor(ObjectType type, int keys) {
   switch (type) {
     case ObjectType::Letter:
@@ -122,8 +164,10 @@ void HoldObject::UpdateHold() {
     const MouseLookCam* look = Cat() ? Cat()->mouseLookCam.Get() : nullptr;
     const LoadableObject* carried = CurrentLoadableObject.Get();
     if (!overUi && !(stick && stick->isTouched()) && !(look && look->isLooking) &&
-        !(carried && carried->type == ObjectType::SpecialObject))
+        !(carried && carried->type == ObjectType::SpecialObject)) {
       DropItem(false);
+      ShowHud(HudPart::TapAnywhere, false);
+    }
   }
   if (!Busy)
     UpdateGrab();
@@ -151,6 +195,8 @@ bool HoldObject::AimAtInteractable() {
 void HoldObject::UpdateGrab() {
   if (!AimAtInteractable()) {
     LoseTarget();
+    ShowHud(HudPart::Interact, false);
+    ShowHud(HudPart::Grab, false);
     return;
   }
   GameObject* target = hit.transform()->gameObject();
@@ -161,7 +207,11 @@ void HoldObject::UpdateGrab() {
   if (!lo || lo->InUse) return;
   _closeItem = target;
   if (Player* cat = Cat()) cat->interactingObject = lo;
-  if (OfferFor(lo->type, Prefs::SAVE_KEY()).outline) SetOutline(lo, true);
+  // A row shows its own button and leaves the other as it was: only a miss hides both.
+  const Offer offer = OfferFor(lo->type, Prefs::SAVE_KEY());
+  if (offer.interact) ShowInteract(Label(offer.label));
+  if (offer.grab) ShowHud(HudPart::Grab, true);
+  if (offer.outline) SetOutline(lo, true);
 }
 
 void HoldObject::UpdateCage() {
@@ -170,6 +220,7 @@ void HoldObject::UpdateCage() {
   Player* cat = Cat();
   if (!cat) return;
   if (lo && !lo->InUse && lo->type == ObjectType::Cage) {
+    ShowInteract(Label(LockUp));
     cat->interactingCage = lo;
     SetOutline(lo, true);
   } else {
@@ -202,6 +253,8 @@ void HoldObject::CarryItem(GameObject* itemToCarry) {
   bool control = true;
   if (lo->sizeType == SizeObjectType::Letter) {
     point = CarryLetterPosition.Get();
+    ShowHud(HudPart::CenterMarker, false);
+    ShowHud(HudPart::Interact, false);
     lo->ResetPosition(point, true);
     control = false;  // the letter is read until Interact closes it
   } else {

@@ -80,6 +80,12 @@ class HoldObject : public MonoBehaviour {
   const std::string& Label(int index) const;
   Vector3 lastThrowDirection() const { return lastThrow_; }
 
+  // The HUD's parts the carry switches (nothing when the scene has no HUD).
+  enum class HudPart { Interact, Grab, TapAnywhere, CenterMarker };
+  static void ShowHud(HudPart part, bool on);
+  // The Interact button with this text, its ad badge hidden.
+  static void ShowInteract(const std::string& text);
+
  private:
   Routine LoadStrings();
   Player* Cat();

@@ -15,6 +15,7 @@
 #include "engine/ui/Joystick.h"
 #include "game/Components/Player/HoldObject.h"
 #include "game/Components/Player/MouseLookCam.h"
+#include "game/Components/UI/UIManager.h"
 #include "game/Core/ItemPoolManager.h"
 #include "game/Core/SoundManager.h"
 #include "game/Core/SoundNames.h"
@@ -56,7 +57,17 @@ void Player::Describe(Fields<Player>& f) {
       .Add("gunObject", &Player::gunObject)
       .Add("cannonObject", &Player::cannonObject)
       .Add("gasEffect", &Player::gasEffect)
-      .Add("cannonExplosionEffect", &Player::cannonExplosionEffect);
+      .Add("cannonExplosionEffect", &Player::cannonExplosionEffect)
+      // The HUD's buttons call these.
+      .Method("Interact", &Player::Interact)
+      .Method("Grab", &Player::Grab)
+      .Method("Attack", &Player::Attack)
+      .Method("Jump", &Player::Jump)
+      .Method("DealDmg", &Player::DealDmg)
+      .Method("ReturnToSpawnPoint", &Player::ReturnToSpawnPoint)
+      .Method("LookAtTarget", &Player::LookAtTarget)
+      .Method("ChangeSpeed", &Player::ChangeSpeed)
+      .Method("AutoMeow", &Player::AutoMeow);
 }
 
 void Player::Awake() {
@@ -141,10 +152,13 @@ void Player::Interact() {
     if (hold) hold->CarryItem();
     return;
   }
+  HoldObject::ShowHud(HoldObject::HudPart::Interact, false);
   if (lo->type == ObjectType::Letter) {
     // The letter has been read: back to the cat, and the letter goes away.
     _canControl = true;
     lo->gameObject()->SetActive(false);
+    if (UIManager* hud = UIManager::InstanceIfExists())
+      if (GameObject* tab = hud->QuestTab.Get()) tab->SetActive(true);
   }
   interactingObject = nullptr;
 }
@@ -153,10 +167,13 @@ void Player::Grab() {
   if (!_canControl) return;
   HoldObject* hold = holdObject.Get();
   if (!hold) return;
-  if (hold->Busy)
+  if (hold->Busy) {
     hold->DropItem(true);
-  else
+    HoldObject::ShowHud(HoldObject::HudPart::TapAnywhere, false);
+  } else {
     hold->CarryItem();
+    HoldObject::ShowHud(HoldObject::HudPart::TapAnywhere, true);
+  }
 }
 
 void Player::Attack() {

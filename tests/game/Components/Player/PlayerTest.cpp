@@ -11,10 +11,10 @@ using PlayerTest = CatTest;
 TEST_F(PlayerTest, WalksRelativeToTheViewAtTheSpeedTheInputAsks) {
   struct Case {
     const char* what;
-    float pitch;          // degrees, positive up
-    float vertical;       // the keyboard's axis, 0 for none
-    Vector2 stick;        // the finger on the stick, pixels from its centre (0 for none)
-    Vector3 velocity;     // metres a second
+    float pitch;       // degrees, positive up
+    float vertical;    // the keyboard's axis, 0 for none
+    Vector2 stick;     // the finger on the stick, pixels from its centre (0 for none)
+    Vector3 velocity;  // metres a second
   };
   const Case cases[] = {
       {"level, forward key", 0, 1, {0, 0}, {0, 0, 2}},
