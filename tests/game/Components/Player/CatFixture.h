@@ -11,6 +11,7 @@
 #include "game/Components/Player/HoldObject.h"
 #include "game/Components/Player/MouseLookCam.h"
 #include "game/Components/Player/Player.h"
+#include "game/Components/UI/UIManager.h"
 #include "game/Outline/OutlineEffect.h"
 
 namespace hc::test {
@@ -67,6 +68,17 @@ class CatTest : public UiTest {
     stick->joystickName = "movement";
     stick->background = bg;
     button = MakeImage("Grab Button", hud->rectTransform(), {1100, 100}, {120, 120});
+    ui = hud->gameObject()->AddComponent<UIManager>();
+    auto hudButton = [&](const char* name, Vector2 at) {
+      Image* image = MakeImage(name, hud->rectTransform(), at, {120, 120});
+      image->gameObject()->SetActive(false);
+      return image->gameObject()->AddComponent<Button>();
+    };
+    ui->GrabButton = hudButton("GrabButton", {1100, 250});
+    ui->InteractButton = hudButton("InteractButton", {950, 250});
+    ui->InteractButtonText = RectTransform::Create("Label", RectOf(ui->InteractButton.Get()))
+                                 ->gameObject()
+                                 ->AddComponent<Text>();
     Step();
     Settle();
   }
@@ -117,6 +129,7 @@ class CatTest : public UiTest {
   Player* player = nullptr;
   Joystick* stick = nullptr;
   Image* button = nullptr;
+  UIManager* ui = nullptr;
 };
 
 }  // namespace hc::test

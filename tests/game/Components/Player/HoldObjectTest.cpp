@@ -51,6 +51,68 @@ TEST_F(HoldObjectTest, WithoutAnOutlineCameraAimingAndCarryingStillWork) {
   EXPECT_FALSE(vase->InUse);
 }
 
+// Each aimed object shows its own button and leaves the other as it was; only a miss hides both.
+TEST_F(HoldObjectTest, TheHudOffersTheAimedObjectsButton) {
+  GameObject* grab = ui->GrabButton->gameObject();
+  GameObject* interact = ui->InteractButton->gameObject();
+  LoadableObject* vase = Thing("Vase", ObjectType::Vase, {0, 0.25f, 1});
+  LoadableObject* tv = Thing("TV", ObjectType::TV, {1, 0.25f, 0});
+  LoadableObject* chest = Thing("Chest", ObjectType::Chest, {-1, 0.25f, 0});
+  for (auto* lo : {vase, tv, chest}) lo->RigidBodyComponent()->SetUseGravity(false);
+  Advance(0.1);  // the labels' table loads
+  EXPECT_TRUE(grab->activeSelf());
+  EXPECT_FALSE(interact->activeSelf());
+  Face(90, 0);
+  Step();
+  EXPECT_TRUE(interact->activeSelf());
+  EXPECT_EQ(ui->InteractButtonText->text(), hold->Label(5));
+  EXPECT_FALSE(hold->Label(5).empty());
+  EXPECT_TRUE(grab->activeSelf());  // still there from the vase
+  Face(180, 0);
+  Step();
+  EXPECT_FALSE(grab->activeSelf());
+  EXPECT_FALSE(interact->activeSelf());
+  // A chest without keys: outlined, no button; with one, Open.
+  Prefs::SAVE_KEY(0);
+  Face(-90, 0);
+  Step();
+  EXPECT_TRUE(Outlined(chest));
+  EXPECT_FALSE(interact->activeSelf());
+  Face(180, 0);
+  Step();
+  Prefs::SAVE_KEY(1);
+  Face(-90, 0);
+  Step();
+  EXPECT_TRUE(interact->activeSelf());
+  EXPECT_EQ(ui->InteractButtonText->text(), hold->Label(4));
+}
+
+// Interact on a letter brings it before the eyes over 0.7 s with control off, then offers "Got it";
+// Interact again puts it away and gives the cat back its control.
+TEST_F(HoldObjectTest, ALetterGlidesBeforeTheEyesAndOffersGotIt) {
+  LoadableObject* letter = Thing("Letter", ObjectType::Letter, {0, 0.25f, 1});
+  letter->sizeType = SizeObjectType::Letter;
+  letter->RigidBodyComponent()->SetUseGravity(false);
+  Advance(0.1);
+  ASSERT_EQ(player->interactingObject.Get(), letter);
+  player->Interact();
+  EXPECT_FALSE(player->CanControl());
+  EXPECT_EQ(letter->transform()->localScale(), Vector3(1));
+  Advance(0.6);
+  EXPECT_FALSE(ui->InteractButton->gameObject()->activeSelf());
+  Advance(0.15);
+  EXPECT_NEAR(Vec3::Distance(letter->transform()->position(),
+                             hold->CarryLetterPosition->position()),
+              0.f, 1e-3f);
+  EXPECT_TRUE(ui->InteractButton->gameObject()->activeSelf());
+  EXPECT_EQ(ui->InteractButtonText->text(), letter->gotItText);
+  EXPECT_FALSE(letter->gotItText.empty());
+  player->Interact();
+  EXPECT_TRUE(player->CanControl());
+  EXPECT_FALSE(letter->gameObject()->activeSelf());
+  EXPECT_FALSE(ui->InteractButton->gameObject()->activeSelf());
+}
+
 // What the HUD offers per kind; the chest's Open only while a key is held, its outline always.
 TEST_F(HoldObjectTest, EachKindOffersItsButtonAndLabel) {
   struct Case {

@@ -79,6 +79,22 @@ TEST_F(PlayerTest, HangsInPlaceWhileControlIsOff) {
   InputDevice::ClearAxis("Vertical");
 }
 
+// After a hit the cat hangs still; the fall gives control back 3 s later in real time, even under
+// a paused game, with the view reset.
+TEST_F(PlayerTest, TheFallEndsOnRealTime) {
+  player->BeAttacked();
+  EXPECT_FALSE(player->CanControl());
+  Face(70, 30);
+  player->DealDmg();
+  Time::timeScale = 0;
+  Advance(2.9);
+  EXPECT_FALSE(player->CanControl());
+  Advance(0.2);
+  EXPECT_TRUE(player->CanControl());
+  EXPECT_EQ(view->localRotation(), Quat::identity);
+  Time::timeScale = 1;
+}
+
 // The cannon fires seven pooled ducks 0.2 s apart and is put away 1.5 s after the attack; an
 // attack in between is ignored entirely.
 TEST_F(PlayerTest, TheCannonFiresSevenDucksAndIsPutAwayWhileAttacksWait) {
