@@ -12,6 +12,8 @@
 #include "game/Components/Player/HoldObject.h"
 #include "game/Components/Player/MouseLookCam.h"
 #include "game/Components/Player/Player.h"
+#include "game/Core/ItemPool.h"
+#include "game/Core/ItemPoolManager.h"
 #include "game/GameComponents.h"
 #include "game/Outline/OutlineEffect.h"
 
@@ -79,6 +81,27 @@ TEST_F(CatInHouseTest, WalksToTheVaseGrabsItAndBreaksItOnAWall) {
   ASSERT_NE(container, nullptr);
   EXPECT_LT(container->position().z, 5.4f);
   EXPECT_EQ(free, pieces);
+}
+
+// The cat's held cannon: shown when equipped, seven ducks from the house's pool out of its muzzle,
+// put away 1.5 s after the shot.
+TEST_F(CatInHouseTest, TheCannonFiresTheHousesDucks) {
+  GameObject* cannon = cat_->cannonObject.Get();
+  ASSERT_NE(cannon, nullptr);
+  ASSERT_NE(cat_->duckPool.Get(), nullptr);
+  EXPECT_FALSE(cannon->activeInHierarchy());
+  cat_->EquipSpecialItem(SpecialType::Cannon, true);
+  EXPECT_TRUE(cannon->activeInHierarchy());
+  cat_->Attack();
+  Advance(1.3);
+  int flying = 0;
+  for (Rigidbody* body : FindObjectsOfType<Rigidbody>())
+    if (body->gameObject()->GetComponent<ItemPool>() && Vec3::Magnitude(body->velocity()) > 0.5f)
+      ++flying;
+  EXPECT_EQ(flying, 7);
+  Advance(0.3);
+  EXPECT_FALSE(cannon->activeInHierarchy());
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
 }  // namespace

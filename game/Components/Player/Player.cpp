@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/Tween.h"
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
 #include "engine/physics/CharacterController.h"
@@ -19,6 +20,8 @@
 #include "game/Core/ItemPoolManager.h"
 #include "game/Core/SoundManager.h"
 #include "game/Core/SoundNames.h"
+#include "game/Outline/OutlineEffect.h"
+#include "game/Utils/Prefs.h"
 
 namespace hc {
 
@@ -153,6 +156,7 @@ void Player::Interact() {
     return;
   }
   HoldObject::ShowHud(HoldObject::HudPart::Interact, false);
+  if (lo->type == ObjectType::Fish) CollectFish(*lo);
   if (lo->type == ObjectType::Letter) {
     // The letter has been read: back to the cat, and the letter goes away.
     _canControl = true;
@@ -161,6 +165,20 @@ void Player::Interact() {
       if (GameObject* tab = hud->QuestTab.Get()) tab->SetActive(true);
   }
   interactingObject = nullptr;
+}
+
+void Player::CollectFish(LoadableObject& fish) {
+  if (OutlineEffect* effect = OutlineEffect::Instance()) effect->RemoveOutline(fish.outline.Get());
+  Tween::Kill(fish.transform());
+  fish.gameObject()->SetActive(false);
+  // The fish counts once its icon lands on the counter.
+  auto land = [] { Prefs::SAVE_FISH(Prefs::SAVE_FISH() + 1); };
+  UIManager* hud = UIManager::InstanceIfExists();
+  const Camera* cam = Camera::main();
+  if (hud && cam)
+    hud->DoFlyFish(cam->WorldToScreenPoint(fish.transform()->position()), 1, land);
+  else
+    land();
 }
 
 void Player::Grab() {

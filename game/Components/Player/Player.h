@@ -95,6 +95,8 @@ class Player : public MonoBehaviour {
  private:
   // The desktop's and the gamepad's buttons for the HUD's actions.
   void ReadActionKeys();
+  // Takes a fish: it flies to the HUD's counter, which then counts one more.
+  void CollectFish(LoadableObject& fish);
   void FaceTheView();
   GameObject* SpecialObjectOf(SpecialType type) const;
 

@@ -101,9 +101,9 @@ TEST_F(HoldObjectTest, ALetterGlidesBeforeTheEyesAndOffersGotIt) {
   Advance(0.6);
   EXPECT_FALSE(ui->InteractButton->gameObject()->activeSelf());
   Advance(0.15);
-  EXPECT_NEAR(Vec3::Distance(letter->transform()->position(),
-                             hold->CarryLetterPosition->position()),
-              0.f, 1e-3f);
+  EXPECT_NEAR(
+      Vec3::Distance(letter->transform()->position(), hold->CarryLetterPosition->position()), 0.f,
+      1e-3f);
   EXPECT_TRUE(ui->InteractButton->gameObject()->activeSelf());
   EXPECT_EQ(ui->InteractButtonText->text(), letter->gotItText);
   EXPECT_FALSE(letter->gotItText.empty());
@@ -111,6 +111,20 @@ TEST_F(HoldObjectTest, ALetterGlidesBeforeTheEyesAndOffersGotIt) {
   EXPECT_TRUE(player->CanControl());
   EXPECT_FALSE(letter->gameObject()->activeSelf());
   EXPECT_FALSE(ui->InteractButton->gameObject()->activeSelf());
+}
+
+TEST_F(HoldObjectTest, InteractingWithAFishAddsOneToTheSavedFish) {
+  Prefs::SAVE_FISH(4);
+  LoadableObject* fish = Thing("Fish", ObjectType::Fish, {0, 0.25f, 1});
+  fish->RigidBodyComponent()->SetUseGravity(false);
+  Advance(0.1);
+  ASSERT_EQ(player->interactingObject.Get(), fish);
+  player->Interact();
+  EXPECT_FALSE(fish->gameObject()->activeSelf());
+  EXPECT_FALSE(Outlined(fish));
+  Advance(2);
+  EXPECT_EQ(Prefs::SAVE_FISH(), 5);
+  EXPECT_EQ(player->interactingObject.Get(), nullptr);
 }
 
 // What the HUD offers per kind; the chest's Open only while a key is held, its outline always.
