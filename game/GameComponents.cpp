@@ -6,17 +6,29 @@
 #include "game/Components/HomeManager.h"
 #include "game/Components/House/HouseComponents.h"
 #include "game/Components/Localiz/LocalizeManager.h"
+#include "game/Components/Localiz/LocalizedLabel.h"
 #include "game/Components/Localiz/UpdateLocalize.h"
 #include "game/Components/Object/BreakPieces.h"
 #include "game/Components/Object/LoadableObject.h"
+#include "game/Components/Player/HoldObject.h"
+#include "game/Components/Player/MouseLookCam.h"
+#include "game/Components/Player/Player.h"
 #include "game/Components/SceneDataPass.h"
+#include "game/Components/UI/BasePanel.h"
+#include "game/Components/UI/BlackBG.h"
+#include "game/Components/UI/FlyMoney.h"
 #include "game/Components/UI/Prism.h"
+#include "game/Components/UI/UIMainQuest.h"
+#include "game/Components/UI/UIMakeDoduzeAngry.h"
+#include "game/Components/UI/UIManager.h"
+#include "game/Components/UI/UISideQuest.h"
 #include "game/Core/ItemPool.h"
 #include "game/Core/ItemPoolManager.h"
 #include "game/Core/Observer.h"
 #include "game/Core/PoolingObject.h"
 #include "game/Core/SoundManager.h"
 #include "game/Outline/OutlineA.h"
+#include "game/Outline/OutlineEffect.h"
 #include "game/Utils/GameData.h"
 
 namespace hc {
@@ -40,10 +52,24 @@ void RegisterGameComponents() {
   // Localiz
   c.Register<LocalizeManager>("LocalizeManager");
   c.Register<UpdateLocalize>("UpdateLocalize");
+  c.Register<LocalizedLabel>("LocalizedLabel");
   // Interactive objects
   c.Register<LoadableObject>("LoadableObject");
   c.Register<BreakPieces>("BreakPieces");
   c.Register<OutlineA>("OutlineA");
+  c.Register<OutlineEffect>("OutlineEffect");
+  // The cat
+  c.Register<MouseLookCam>("MouseLookCam");
+  c.Register<HoldObject>("HoldObject");
+  c.Register<Player>("Player");
+  // HUD
+  c.Register<UIManager>("UIManager");
+  c.Register<UIMainQuest>("UIMainQuest");
+  c.Register<UISideQuest>("UISideQuest");
+  c.Register<UIMakeDoduzeAngry>("UIMakeDoduzeAngry");
+  c.Register<FlyMoney>("FlyMoney");
+  c.Register<BlackBG>("BlackBG");
+  c.Register<BasePanel>("BasePanel");
   // The house's procedural builders
   RegisterHouseComponents(c);
 }

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiParticles.h"
 
 namespace hc::gl {
 namespace {
@@ -255,6 +256,23 @@ void UiRenderer::AddText(const Text& text, const UiDrawItem& item, const Frame& 
   }
 }
 
+void UiRenderer::AddParticles(const UiParticles& effect) {
+  effect.CollectQuads(particles_);
+  if (particles_.empty()) return;
+  Vector4 border{0};
+  const Texture2D* tex = effect.sprite.empty() ? nullptr : SpriteTexture(effect.sprite, border);
+  Use(tex ? resources_.TextureFor(*tex) : resources_.White());
+  static constexpr Vector2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+  for (const UiParticles::Quad& q : particles_) {
+    if (q.color.a <= 0.f || q.halfSize <= 0.f) continue;
+    const Vector2 c = q.center;
+    const float h = q.halfSize;
+    const Vector2 p[4] = {
+        {c.x - h, c.y - h}, {c.x - h, c.y + h}, {c.x + h, c.y + h}, {c.x + h, c.y - h}};
+    Quad(p, uv, q.color, 0.f);
+  }
+}
+
 void UiRenderer::Draw(const std::vector<UiDrawItem>& items, int width, int height) {
   if (items.empty()) return;
   width_ = width;
@@ -277,6 +295,8 @@ void UiRenderer::Draw(const std::vector<UiDrawItem>& items, int width, int heigh
       if (item.color.a > 0.f) AddImage(*image, fr, item.color);
     } else if (const auto* text = dynamic_cast<const Text*>(item.graphic)) {
       AddText(*text, item, fr);
+    } else if (const auto* effect = dynamic_cast<const UiParticles*>(item.graphic)) {
+      AddParticles(*effect);
     }
   }
   Flush();

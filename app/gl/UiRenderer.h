@@ -12,11 +12,13 @@
 #include "app/text/FontLibrary.h"
 #include "app/text/GlyphAtlas.h"
 #include "engine/render/Material.h"
+#include "engine/ui/UiParticles.h"
 #include "engine/ui/UiSystem.h"
 
 namespace hc {
 class Image;
 class Text;
+class UiParticles;
 }  // namespace hc
 
 namespace hc::gl {
@@ -50,6 +52,8 @@ class UiRenderer {
 
   void AddImage(const Image& image, const Frame& frame, Color color);
   void AddText(const Text& text, const UiDrawItem& item, const Frame& frame);
+  // One sprite quad per particle, facing the screen.
+  void AddParticles(const UiParticles& effect);
   // Two triangles from four screen points (bottom-left, top-left, top-right, bottom-right).
   void Quad(const Vector2 (&p)[4], const Vector2 (&uv)[4], Color c, float mode);
   void Use(GLuint texture);
@@ -67,6 +71,7 @@ class UiRenderer {
   GLuint current_ = 0;
   std::map<std::string, std::shared_ptr<const Texture2D>, std::less<>> sprites_;
   std::vector<GlyphQuad> glyphs_;
+  std::vector<UiParticles::Quad> particles_;
   int width_ = 0, height_ = 0;
   bool warnedFull_ = false;
 };

@@ -74,6 +74,8 @@ class ParticleSystem final : public Behaviour {
   ~ParticleSystem() override;
 
   Settings main;
+  // Set by a UI graphic that draws this effect in its canvas; the 3D pass leaves it out.
+  bool drawnInCanvas = false;
 
   void Play();
   void Stop(bool clear = false);

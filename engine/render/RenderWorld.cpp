@@ -119,7 +119,8 @@ const RenderFrame& RenderWorld::BuildFrame(int width, int height) {
 
   if (ParticleSimulation* sim = ParticleSimulation::Find())
     for (ParticleSystem* p : sim->effects().items())
-      if (p->particleCount() > 0 && OnLayer(cam.cullingMask, p->gameObject()->layer))
+      if (p->particleCount() > 0 && !p->drawnInCanvas &&
+          OnLayer(cam.cullingMask, p->gameObject()->layer))
         f.particles.push_back(p);
 
   if (Light* sun = Sun()) {

@@ -27,6 +27,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiParticles.h"
 
 namespace hc {
 
@@ -58,6 +59,7 @@ void RegisterEngineComponents() {
   c.Register<RectTransform>("RectTransform");
   c.Register<Canvas>("Canvas");
   c.Register<Image>("Image");
+  c.Register<UiParticles>("UiParticles");
   c.Register<Text>("Text");
   c.Register<Button>("Button");
   c.Register<Slider>("Slider");

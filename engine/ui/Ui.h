@@ -18,4 +18,5 @@
 #include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMeasurer.h"
+#include "engine/ui/UiParticles.h"
 #include "engine/ui/UiSystem.h"

@@ -4,6 +4,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/scene/SceneFile.h"
 #include "game/Components/SceneDataPass.h"
+#include "game/Components/UI/UIManager.h"
 #include "game/Core/SoundManager.h"
 #include "game/Core/SoundNames.h"
 #include "game/Utils/Prefs.h"
@@ -30,6 +31,13 @@ void GameManager::SetCamCutScene(bool isCutScene) {
     main->cullingMask = isCutScene ? kCutSceneCullingMask : -1;
   else
     Log::Warning("SetCamCutScene: there is no main camera to set the culling mask on");
+  // Control comes back through SetActivePlayerControl when the cut scene says so.
+  if (isCutScene)
+    if (Player* cat = player.Get()) cat->CanControl(false);
+}
+
+void GameManager::SetActivePlayerControl(bool active) {
+  if (Player* cat = player.Get()) cat->CanControl(active);
 }
 
 void GameManager::PlayTivi() {
@@ -47,10 +55,11 @@ void GameManager::PlayTivi() {
 }
 
 Prism* GameManager::MakePrism() {
-  Transform* root = hud.Get();
+  UIManager* hud = UIManager::InstanceIfExists();
+  Transform* root = hud ? hud->transform() : nullptr;
   Transform* parent = root && root->childCount() > 0 ? root->GetChild(0) : root;
   if (!parent) {
-    Log::Error("HighlightAll: GameManager has no HUD to put markers on");
+    Log::Error("HighlightAll: there is no HUD to put markers on");
     return nullptr;
   }
   GameObject* made = LoadTemplate(prismTemplate, parent);
@@ -107,13 +116,13 @@ void GameManager::Describe(Fields<GameManager>& f) {
       .Add("player", &GameManager::player)
       .Add("doduze", &GameManager::doduze)
       .Add("prismTemplate", &GameManager::prismTemplate)
-      .Add("hud", &GameManager::hud)
       .Add("remote", &GameManager::remote)
       .Add("tivi", &GameManager::tivi)
       .Add("isTiviActive", &GameManager::isTiviActive)
       .Internal("listPrism", &GameManager::listPrism)
       .Internal("ListGeneratedPrism", &GameManager::ListGeneratedPrism)
       .Method("SetCamCutScene", &GameManager::SetCamCutScene)
+      .Method("SetActivePlayerControl", &GameManager::SetActivePlayerControl)
       .Method("PlayTivi", &GameManager::PlayTivi)
       .Method("HighlightAll", &GameManager::HighlightAll)
       .Method("RemoveAllHighlight", &GameManager::RemoveAllHighlight);

@@ -7,6 +7,7 @@
 #include "engine/render/VirtualCamera.h"
 #include "engine/scene/FieldsFwd.h"
 #include "game/Components/Object/LoadableObject.h"
+#include "game/Components/Player/Player.h"
 #include "game/Components/UI/Prism.h"
 #include "game/Core/GameSingleton.h"
 
@@ -25,12 +26,11 @@ class GameManager : public GameSingleton<GameManager> {
 
   Ref<VirtualCamera> camPlayer;
   std::vector<Ref<LoadableObject>> listInteractableObjectInGame;
-  Ref<GameObject> player;  // the cat's object
+  Ref<Player> player;
   Ref<GameObject> doduze;  // starts hidden
-  // The marker template (a file under assets/prefabs) and where markers go: the HUD's root,
-  // whose first child holds them beneath the other HUD elements.
+  // The marker template, a file under assets/prefabs; markers go under the HUD's first child,
+  // beneath the other HUD elements.
   std::string prismTemplate = "ui/prism";
-  Ref<Transform> hud;
   std::vector<Ref<Prism>> listPrism;
   std::vector<Ref<Prism>> ListGeneratedPrism;
   Ref<Transform> remote;
@@ -38,6 +38,7 @@ class GameManager : public GameSingleton<GameManager> {
   bool isTiviActive = false;
 
   void SetCamCutScene(bool isCutScene);
+  void SetActivePlayerControl(bool active);
   void PlayTivi();
   void HighlightAll(int type);
   void RemoveAllHighlight();

@@ -42,6 +42,32 @@ float RoundedBox(float x, float y, float w, float h, float r) {
   return outside + std::min(std::max(qx, qy), 0.f) - r;
 }
 
+// Distance to the segment a→b, less half its thickness.
+float Stroke(float x, float y, float ax, float ay, float bx, float by, float thickness) {
+  float px = x - ax, py = y - ay, dx = bx - ax, dy = by - ay;
+  float t = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.f, 1.f);
+  return std::hypot(px - dx * t, py - dy * t) - thickness * 0.5f;
+}
+
+// A triangle as the intersection of its edges' half-planes (exact on the edges, which is all the
+// anti-aliasing reads).
+float Triangle(float x, float y, const float (&p)[6]) {
+  float cx = (p[0] + p[2] + p[4]) / 3.f, cy = (p[1] + p[3] + p[5]) / 3.f;
+  float d = -1e9f;
+  for (int i = 0; i < 3; ++i) {
+    float ax = p[2 * i], ay = p[2 * i + 1], bx = p[(2 * i + 2) % 6], by = p[(2 * i + 3) % 6];
+    float len = std::hypot(bx - ax, by - ay);
+    float side = ((bx - ax) * (y - ay) - (by - ay) * (x - ax)) / len;
+    float centre = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+    d = std::max(d, centre > 0 ? -side : side);
+  }
+  return d;
+}
+
+float Ellipse(float x, float y, float cx, float cy, float rx, float ry) {
+  return (std::hypot((x - cx) / rx, (y - cy) / ry) - 1.f) * std::min(rx, ry);
+}
+
 bool Write(const std::filesystem::path& dir, const Shape& s) {
   std::vector<uint8_t> rgba(static_cast<size_t>(s.width) * s.height * 4);
   for (int y = 0; y < s.height; ++y) {
@@ -86,6 +112,33 @@ int main(int argc, char** argv) {
          return std::max(d, -(d + kRing));
        }},
       {"joystick_handle", 64, 64, [](float x, float y) { return Circle(x, y, 32, 32, 30); }, 0.9f},
+      // The HUD's icons (rows grow downwards: the arrow points down, the tick stands upright).
+      {"fish", 64, 40,
+       [](float x, float y) {
+         const float tail[6] = {40, 20, 62, 5, 62, 35};
+         float body = std::min(Ellipse(x, y, 24, 20, 21, 14), Triangle(x, y, tail));
+         return std::max(body, -Circle(x, y, 14, 16, 3));
+       }},
+      {"key", 64, 32,
+       [](float x, float y) {
+         float ring = std::max(Circle(x, y, 14, 16, 12), -Circle(x, y, 14, 16, 6));
+         float shaft = Stroke(x, y, 24, 16, 60, 16, 7);
+         float teeth = std::min(Stroke(x, y, 50, 16, 50, 27, 6), Stroke(x, y, 58, 16, 58, 27, 6));
+         return std::min(ring, std::min(shaft, teeth));
+       }},
+      {"arrow", 64, 64,
+       [](float x, float y) {
+         const float p[6] = {10, 20, 54, 20, 32, 46};
+         return Triangle(x, y, p);
+       }},
+      {"tick", 64, 64,
+       [](float x, float y) {
+         return std::min(Stroke(x, y, 12, 34, 26, 48, 9), Stroke(x, y, 26, 48, 52, 18, 9));
+       }},
+      {"pause", 64, 64,
+       [](float x, float y) {
+         return std::min(Stroke(x, y, 22, 15, 22, 49, 11), Stroke(x, y, 42, 15, 42, 49, 11));
+       }},
   };
   bool ok = true;
   std::ofstream manifest(dir / "sprites.json");

@@ -43,7 +43,7 @@ void Prism::SetVisibleMode(bool visible, const Vector3& screenPos) {
   if (visible) {
     if (Text* text = visiblePrismDistanceText.Get()) {
       const GameManager* game = GameManager::InstanceIfExists();
-      const GameObject* cat = game ? game->player.Get() : nullptr;
+      const Player* cat = game ? game->player.Get() : nullptr;
       if (cat && followTransform) {
         const float metres =
             glm::length(followTransform->position() - cat->transform()->position());

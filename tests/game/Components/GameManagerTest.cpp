@@ -10,6 +10,7 @@
 #include "engine/ui/Ui.h"
 #include "game/Components/GameManager.h"
 #include "game/Components/SceneDataPass.h"
+#include "game/Components/UI/UIManager.h"
 #include "game/Core/SoundManager.h"
 #include "game/GameComponents.h"
 #include "game/Utils/Prefs.h"
@@ -24,9 +25,9 @@ class GameManagerTest : public EngineTest {
     game = GameObject::Create("Game Manager")->AddComponent<GameManager>();
     RectTransform* hud = RectTransform::Create("HUD");
     hud->gameObject()->AddComponent<Canvas>();
-    markers = RectTransform::Create("Markers", hud);
+    hud->gameObject()->AddComponent<UIManager>();
+    markers = RectTransform::Create("Gameplay", hud);
     RectTransform::Create("Objective", markers);  // a HUD element the markers go beneath
-    game->hud = hud->transform();
   }
   LoadableObject* Object(const char* name, ObjectType type) {
     auto* o = GameObject::Create(name)->AddComponent<LoadableObject>();
@@ -90,14 +91,21 @@ TEST_F(GameManagerTest, TheCutSceneCameraDrawsLayersOf3143AndBackToEverything) {
   main->AddComponent<CameraBrain>();
   GameObject* rig = GameObject::Create("camPlayer");
   game->camPlayer = rig->AddComponent<VirtualCamera>();
+  Player* cat = GameObject::Create("Cat")->AddComponent<Player>();
+  game->player = cat;
+  cat->CanControl(true);
 
   game->SetCamCutScene(true);
+  EXPECT_FALSE(cat->CanControl());
   EXPECT_EQ(camera->cullingMask, 3143);
   EXPECT_EQ(camera->cullingMask, (1 << 0) | (1 << 1) | (1 << 2) | (1 << 6) | (1 << 10) | (1 << 11));
   EXPECT_FALSE(rig->activeSelf());
   game->SetCamCutScene(false);
   EXPECT_EQ(camera->cullingMask, -1);
   EXPECT_TRUE(rig->activeSelf());
+  EXPECT_FALSE(cat->CanControl()) << "control comes back separately";
+  game->SetActivePlayerControl(true);
+  EXPECT_TRUE(cat->CanControl());
 }
 
 TEST_F(GameManagerTest, PlayTiviSwitchesTheTelevisionOnAndOff) {

@@ -35,7 +35,7 @@ class PrismTest : public EngineTest {
     GameObject* target = GameObject::Create("Vase");
     prism->followTransform = target->transform();
     cat = GameObject::Create("Cat");
-    GameManager::Instance()->player = cat;
+    GameManager::Instance()->player = cat->AddComponent<Player>();
   }
   bool Visible() const { return prism->visiblePrism->activeSelf(); }
   bool Arrow() const { return prism->nonVisiblePrism->activeSelf(); }

@@ -1,0 +1,34 @@
+#include "game/Components/Localiz/LocalizedLabel.h"
+
+#include "engine/scene/Fields.h"
+#include "engine/ui/Text.h"
+#include "game/Components/Localiz/UpdateLocalize.h"
+
+namespace hc {
+
+void LocalizedLabel::OnEnable() {
+  if (key.empty()) return;
+  strings_.Enable(this, [this] { return LoadStrings(); });
+}
+
+void LocalizedLabel::OnDisable() { strings_.Disable(); }
+
+Routine LocalizedLabel::LoadStrings() {
+  co_await LocalizedStrings::LoadTable([this](const StringTable& table) {
+    Apply(LocalizedStrings::GetLocalizedString(table, key));
+  });
+}
+
+void LocalizedLabel::Apply(const std::string& value) {
+  Text* text = GetComponent<Text>();
+  if (!text) {
+    Log::Warning("LocalizedLabel '", key, "' on ", gameObject()->name, ": no Text to write on");
+    return;
+  }
+  text->SetText(value);
+  if (auto* localize = GetComponent<UpdateLocalize>()) localize->UpdateTransform();
+}
+
+void LocalizedLabel::Describe(Fields<LocalizedLabel>& f) { f.Add("key", &LocalizedLabel::key); }
+
+}  // namespace hc

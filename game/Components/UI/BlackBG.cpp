@@ -1,0 +1,31 @@
+#include "game/Components/UI/BlackBG.h"
+
+#include "engine/scene/Fields.h"
+
+namespace hc {
+namespace {
+
+constexpr const char* kBlackTrigger = "black";
+
+}  // namespace
+
+void BlackBG::PlayBlackBG() {
+  if (Animator* a = animator.Get()) a->SetTrigger(kBlackTrigger);
+}
+
+void BlackBG::OnStopBlack() {
+  if (OnStopBlackAction) OnStopBlackAction();
+}
+
+bool BlackBG::ReceiveAnimationEvent(const AnimationEvent& event) {
+  static const AnimationEventTable<BlackBG> table{{"OnStopBlack", &BlackBG::OnStopBlack}};
+  return table.Dispatch(*this, event);
+}
+
+void BlackBG::Describe(Fields<BlackBG>& f) {
+  f.Add("animator", &BlackBG::animator)
+      .Method("PlayBlackBG", &BlackBG::PlayBlackBG)
+      .Method("OnStopBlack", &BlackBG::OnStopBlack);
+}
+
+}  // namespace hc

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/anim/AnimationEvent.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Core.h"
+#include "engine/scene/FieldsFwd.h"
+
+namespace hc {
+
+// The full-screen black fade between cut scenes and play. The fade's clip calls OnStopBlack at
+// its end.
+class BlackBG : public MonoBehaviour, public AnimationEventReceiver {
+ public:
+  // The fields scene files set (see the definition).
+  static void Describe(Fields<BlackBG>& f);
+  Ref<Animator> animator;
+  std::function<void()> OnStopBlackAction;
+
+  void PlayBlackBG();
+  void OnStopBlack();
+
+  bool ReceiveAnimationEvent(const AnimationEvent& event) override;
+};
+
+}  // namespace hc
