@@ -136,6 +136,17 @@ void HomeManager::OnPlayButtonClick() {
   StartCoroutine(IEloading([operation] { operation->allowSceneActivation = true; }, false));
 }
 
+void HomeManager::DoFlyFish(const Vector3& start, int fishCount, std::function<void()> callback) {
+  FlyMoney* fly = flyMoney.Get();
+  Transform* target = flyMoneyTarget.Get();
+  if (!fly || !target) {
+    Log::Error("DoFlyFish: the home screen has no flying fish or no counter to land on");
+    if (callback) callback();  // the reward still arrives
+    return;
+  }
+  fly->DoFlyFish(start, target->position(), fishCount, std::move(callback), true);
+}
+
 void HomeManager::OnFishChange(const std::any&) {
   DOChangeText(fishText.Get(), std::to_string(Prefs::SAVE_FISH()));
 }
@@ -172,6 +183,7 @@ void HomeManager::Describe(Fields<HomeManager>& f) {
       .Add("selectedChapter", &HomeManager::selectedChapter)
       .Add("chapterName", &HomeManager::chapterName)
       .Add("adsNotReady", &HomeManager::adsNotReady)
+      .Add("flyMoney", &HomeManager::flyMoney)
       .Add("flyMoneyTarget", &HomeManager::flyMoneyTarget)
       .Method("OnSettingButtonClick", &HomeManager::OnSettingButtonClick)
       .Method("OnShopButtonClick", &HomeManager::OnShopButtonClick)

@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/Components/Localiz/LocalizedStrings.h"
+#include "game/Components/UI/FlyMoney.h"
 #include "game/Core/GameSingleton.h"
 
 namespace hc {
@@ -50,7 +51,12 @@ class HomeManager : public GameSingleton<HomeManager> {
   std::vector<std::string> chapterNameLocalize;
   std::shared_ptr<AsyncOperation> asyncOperation;
   Ref<Animator> adsNotReady;
+  Ref<FlyMoney> flyMoney;
   Ref<Transform> flyMoneyTarget;
+
+  // Lets `fishCount` fish fly from `start` to the fish counter, then calls `callback` (the shop's
+  // gift on this screen).
+  void DoFlyFish(const Vector3& start, int fishCount, std::function<void()> callback);
 
   // Shows a chapter: its number, its title in the current language and its picture.
   void SetChapter(int chapter);

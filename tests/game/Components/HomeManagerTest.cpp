@@ -158,5 +158,17 @@ TEST_F(HomeManagerTest, AFishChangePopsTheCounterThenWritesTheNewCount) {
   EXPECT_FLOAT_EQ(home->fishText->transform()->localScale().x, 1.f);
 }
 
+TEST_F(HomeManagerTest, TheShopsGiftFliesToTheFishCounterThenCallsBack) {
+  FinishLoading();
+  int landed = 0;
+  home->DoFlyFish(Vector3(960, 540, 0), 2, [&landed] { ++landed; });
+  Step(2);
+  EXPECT_EQ(home->flyMoney->flyingIcons(), 1) << "two fish fly as one icon";
+  EXPECT_EQ(landed, 0);
+  Advance(3);
+  EXPECT_EQ(landed, 1);
+  EXPECT_EQ(home->flyMoney->flyingIcons(), 0);
+}
+
 }  // namespace
 }  // namespace hc::test
