@@ -5,15 +5,22 @@
 #include "game/Ads/AttributionManager.h"
 #include "game/Ads/ManagerAds.h"
 #include "game/Ads/RemoteConfigManager.h"
+#include "game/Components/GameManager.h"
+#include "game/Components/HomeManager.h"
 #include "game/Components/House/HouseComponents.h"
 #include "game/Components/Localiz/LocalizeManager.h"
 #include "game/Components/Localiz/LocalizedLabel.h"
 #include "game/Components/Localiz/UpdateLocalize.h"
 #include "game/Components/Object/BreakPieces.h"
 #include "game/Components/Object/LoadableObject.h"
+#include "game/Components/Player/HoldObject.h"
+#include "game/Components/Player/MouseLookCam.h"
+#include "game/Components/Player/Player.h"
+#include "game/Components/SceneDataPass.h"
 #include "game/Components/UI/BasePanel.h"
 #include "game/Components/UI/BlackBG.h"
 #include "game/Components/UI/FlyMoney.h"
+#include "game/Components/UI/Prism.h"
 #include "game/Components/UI/UIMainQuest.h"
 #include "game/Components/UI/UIMakeDoduzeAngry.h"
 #include "game/Components/UI/UIManager.h"
@@ -28,6 +35,7 @@
 #include "game/NewAds/Native/NativeCollap.h"
 #include "game/NewAds/Native/NativeInterstitial.h"
 #include "game/Outline/OutlineA.h"
+#include "game/Outline/OutlineEffect.h"
 #include "game/Utils/GameData.h"
 
 namespace hc {
@@ -43,6 +51,11 @@ void RegisterGameComponents() {
   c.Register<ItemPool>("ItemPool");
   // Utils
   c.Register<GameData>("GameData");
+  // Game flow
+  c.Register<SceneDataPass>("SceneDataPass");
+  c.Register<HomeManager>("HomeManager");
+  c.Register<GameManager>("GameManager");
+  c.Register<Prism>("Prism");
   // Localiz
   c.Register<LocalizeManager>("LocalizeManager");
   c.Register<UpdateLocalize>("UpdateLocalize");
@@ -51,6 +64,11 @@ void RegisterGameComponents() {
   c.Register<LoadableObject>("LoadableObject");
   c.Register<BreakPieces>("BreakPieces");
   c.Register<OutlineA>("OutlineA");
+  c.Register<OutlineEffect>("OutlineEffect");
+  // The cat
+  c.Register<MouseLookCam>("MouseLookCam");
+  c.Register<HoldObject>("HoldObject");
+  c.Register<Player>("Player");
   // HUD
   c.Register<UIManager>("UIManager");
   c.Register<UIMainQuest>("UIMainQuest");

@@ -5,12 +5,14 @@
 
 #include "engine/core/Core.h"
 #include "engine/scene/FieldsFwd.h"
+#include "game/Components/Localiz/LocalizedStrings.h"
 #include "game/Outline/OutlineA.h"
 
 namespace hc {
 
 class Rigidbody;
 class Collider;
+struct Collision;
 
 // What a household object is. One bit per kind, so a quest's highlight mask can name several;
 // `None` is 1, and no kind is 0.
@@ -108,11 +110,18 @@ const char* NameOf(E value) {
   return "";
 }
 
-// A household object the cat can aim at: what it is, how it is carried, which ball it is. The
-// catch, the throw and the break come with the cat's actions; here is the object's data and what
-// it records when it is created.
+// A household object the cat can aim at: what it is, how it is carried, which ball it is. It
+// switches its body between held and free, throws itself, watches the 3 s after a throw for what
+// it hits, and breaks into the pieces its first child holds.
 class LoadableObject : public MonoBehaviour {
  public:
+  static constexpr float kThrowImpulse = 8.f;  // N·s along the throw's unit direction
+  static constexpr float kThrownDrag = 0.5f;   // linear drag once thrown
+  static constexpr float kWatchSeconds = 3.f;  // game time after a throw that a hit counts
+  static constexpr float kPieceImpulse = 2.f;  // N·s that pushes each piece apart
+  static constexpr float kLetterGlideSeconds = 0.7f;
+  static constexpr const char* GotItKey = "Got it";
+
   bool InUse = false;     // held by the cat; held objects are not targeted
   Ref<OutlineA> outline;  // found on the object when it is created
   SizeObjectType sizeType = SizeObjectType::Normal;
@@ -120,13 +129,16 @@ class LoadableObject : public MonoBehaviour {
   BallType ballType = BallType::None;
   bool dropChecking = false;      // inside the 3 s watch window after a throw
   Coroutine corStopDropChecking;  // the running watch routine, to stop it early
-  std::string gotItText;
+  std::string gotItText;          // the letter's "Got it" label, in the current language
 
   static void Describe(Fields<LoadableObject>& f);
 
   // Recorded when the object is created: whether it has a broken version (its first child), the
   // outline on it, and the local scale the carry shrinks from.
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnCollisionEnter(const Collision& collision) override;
 
   bool IsBreakable() const { return _isBreakable; }
   const Vector3& DefaultScale() const { return defaultScale; }
@@ -134,11 +146,30 @@ class LoadableObject : public MonoBehaviour {
   Rigidbody* RigidBodyComponent();
   Collider* GetCollider();
 
+  // Held: kinematic, no gravity, colliders off. Without a body only InUse changes.
+  void Catch();
+  // Free again: dynamic with gravity and continuous collision, colliders on, and the carry's
+  // shrink undone at the next physics step (not on an inactive object: no routine can run).
+  void Release();
+  // Release and throw along a unit direction, opening the watch window.
+  void Drop(const Vector3& direction);
+  // Snaps to the carry point, or (letters) glides there over 0.7 s.
+  void ResetPosition(Transform* carryTransform, bool doMove);
+  // Hides the object and frees its pieces, pushed apart from the container's centre.
+  void Break();
+  void ActivateCollider(bool active);
+
+  Routine ResetScale();
+  Routine IEStopDropChecking();
+
  private:
+  Routine LoadStrings();
+
   bool _isBreakable = false;
   Vector3 defaultScale{1};
   Ref<Rigidbody> _RigidBodyComponent;
   Ref<Collider> _collider;
+  LocalizedStrings strings_;
 };
 
 }  // namespace hc

@@ -1,4 +1,7 @@
 #include "EngineFixture.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Fields.h"
 #include "game/Components/Object/LoadableObject.h"
@@ -85,6 +88,130 @@ TEST_F(LoadableObjectTest, RecordsWhatItIsWhenCreated) {
   GameObject* vase = GameObject::Create("Vase");
   GameObject::Create("Pieces", vase->transform());
   EXPECT_TRUE(vase->AddComponent<LoadableObject>()->IsBreakable());
+}
+
+// Throws in empty space: the object flies without gravity, so the target is the only thing it can
+// touch.
+class LoadableObjectThrowTest : public EngineTest {
+ protected:
+  LoadableObject* Vase(ObjectType type = ObjectType::Vase) {
+    GameObject* g = GameObject::Create("Vase");
+    Transform* pieces = GameObject::Create("Pieces", g->transform())->transform();
+    for (float x : {-0.05f, 0.05f}) {
+      GameObject* piece = GameObject::Create("Piece", pieces);
+      piece->transform()->SetLocalPosition({x, 0, 0});
+      piece->AddComponent<BoxCollider>(Vector3(0.05f));
+      piece->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    }
+    pieces->gameObject()->SetActive(false);
+    g->AddComponent<BoxCollider>(Vector3(0.2f));
+    g->AddComponent<Rigidbody>();
+    auto* lo = g->AddComponent<LoadableObject>();
+    lo->type = type;
+    return lo;
+  }
+  GameObject* Target(const char* name, Vector3 at) {
+    GameObject* g = GameObject::Create(name);
+    g->transform()->SetPosition(at);
+    g->AddComponent<BoxCollider>(Vector3(2, 2, 0.2f));
+    return g;
+  }
+  void Throw(LoadableObject* lo, Vector3 direction) {
+    lo->Catch();
+    Step();
+    lo->Drop(direction);
+    lo->RigidBodyComponent()->SetUseGravity(false);
+  }
+  static bool Broken(LoadableObject* lo) { return !lo->gameObject()->activeSelf(); }
+};
+
+TEST_F(LoadableObjectThrowTest, BreaksOnWhatItHitsWithinThreeSecondsButNotOnTheCat) {
+  struct Case {
+    const char* what;
+    ObjectType type;
+    const char* tag;
+    const char* layer;
+    float distance;  // metres to the target, flown at 8 m/s
+    bool breaks;
+  };
+  const Case cases[] = {
+      {"a wall within the window", ObjectType::Vase, "Untagged", "Default", 2, true},
+      {"a wall first touched after 3 s", ObjectType::Vase, "Untagged", "Default", 30, false},
+      {"the cat", ObjectType::Vase, "Player", "Player", 2, false},
+      {"a thrown parrot", ObjectType::Parrot, "Untagged", "Default", 2, false},
+      {"Doduze takes the hit herself", ObjectType::Vase, "Untagged", "Doduze", 2, false},
+      {"so does a thief", ObjectType::Vase, "Untagged", "Thief", 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LoadableObject* lo = Vase(c.type);
+    GameObject* target = Target("Target", {0, 0, c.distance});
+    target->tag = c.tag;
+    target->layer = LayerMask::NameToLayer(c.layer);
+    Throw(lo, {0, 0, 1});
+    EXPECT_TRUE(lo->dropChecking);
+    Advance(4.5);
+    EXPECT_EQ(Broken(lo), c.breaks);
+    if (!c.breaks) {
+      // The window closed (or the hit closed it), and the pieces stay hidden.
+      EXPECT_FALSE(lo->dropChecking);
+      EXPECT_FALSE(lo->transform()->GetChild(0)->gameObject()->activeSelf());
+    }
+    Destroy(target);
+    Destroy(lo->gameObject());
+    Step();
+  }
+}
+
+TEST_F(LoadableObjectThrowTest, BreakingFreesThePiecesWhereTheObjectWas) {
+  LoadableObject* lo = Vase();
+  lo->transform()->SetPosition({1, 2, 3});
+  Transform* pieces = lo->transform()->GetChild(0);
+  Step();
+  lo->Break();
+  EXPECT_TRUE(Broken(lo));
+  EXPECT_EQ(pieces->parent(), nullptr);
+  EXPECT_TRUE(pieces->gameObject()->activeSelf());
+  EXPECT_EQ(pieces->position(), Vector3(1, 2, 3));
+  Step(2);
+  for (int i = 0; i < pieces->childCount(); ++i) {
+    Rigidbody* body = pieces->GetChild(i)->gameObject()->GetComponent<Rigidbody>();
+    EXPECT_FALSE(body->isKinematic());
+    const Vector3 v = body->velocity();
+    // Away from the centre, and up.
+    EXPECT_GT(v.x * pieces->GetChild(i)->localPosition().x, 0.f);
+    EXPECT_GT(v.y, 0.f);
+  }
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "'Vase' broke into 2 pieces"));
+}
+
+TEST_F(LoadableObjectThrowTest, CatchAndReleaseSwitchTheBodyAndUndoTheShrink) {
+  LoadableObject* lo = Vase();
+  Rigidbody* body = lo->RigidBodyComponent();
+  lo->Catch();
+  EXPECT_TRUE(lo->InUse);
+  EXPECT_TRUE(body->isKinematic());
+  EXPECT_FALSE(body->useGravity());
+  EXPECT_FALSE(lo->GetCollider()->enabled());
+  lo->transform()->SetLocalScale(Vector3(0.5f));
+  lo->Release();
+  EXPECT_FALSE(lo->InUse);
+  EXPECT_FALSE(body->isKinematic());
+  EXPECT_TRUE(body->useGravity());
+  EXPECT_TRUE(lo->GetCollider()->enabled());
+  EXPECT_EQ(body->collisionDetectionMode(), CollisionDetectionMode::ContinuousDynamic);
+  EXPECT_EQ(lo->transform()->localScale(), Vector3(0.5f));  // until the next physics step
+  Advance(0.05);
+  EXPECT_EQ(lo->transform()->localScale(), Vector3(1));
+
+  // An inactive object (a letter already read) keeps its shrink, and its watch never ends.
+  lo->Catch();
+  lo->transform()->SetLocalScale(Vector3(0.5f));
+  lo->gameObject()->SetActive(false);
+  lo->Drop({0, 0, 1});
+  Advance(4);
+  EXPECT_EQ(lo->transform()->localScale(), Vector3(0.5f));
+  EXPECT_TRUE(lo->dropChecking);
 }
 
 }  // namespace

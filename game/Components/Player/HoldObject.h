@@ -1,0 +1,103 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Core.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/FieldsFwd.h"
+#include "game/Components/Localiz/LocalizedStrings.h"
+#include "game/Components/Object/LoadableObject.h"
+
+namespace hc {
+
+class Joystick;
+class Player;
+
+// The cat's grab and carry, beside Player on the cat: aims at the interactive object under the
+// screen centre and outlines it, picks it up (shrunk at a carry point, or a letter before the
+// eyes) and throws it towards a tap or straight ahead.
+class HoldObject : public MonoBehaviour {
+ public:
+  static constexpr float kGrabRange = 2.f;   // metres along the view to an object in reach
+  static constexpr float kAimRange = 100.f;  // metres the tap's ray looks for what it aims at
+  static constexpr float kThrowLift = 0.5f;  // world-up added to the aim before normalising
+  static constexpr int kLabelCount = 9;
+
+  // What the HUD offers for an aimed object: the Interact button with a label (an index of
+  // interactString), the Grab button, or only the outline.
+  struct Offer {
+    bool interact = false;
+    int label = -1;
+    bool grab = false;
+    bool outline = true;
+  };
+
+  float CarryMovementSpeed = 1.2f;  // metres a second while carrying
+  bool Busy = false;                // an item is carried
+  Ref<Transform> CarryPosition, CarryBigPosition, CarryLetterPosition;
+  Ref<GameObject> CurrentItem;
+  Ref<LoadableObject> CurrentLoadableObject;
+  Ref<Player> player;          // the Player on this object when the scene leaves it unset
+  Ref<GameObject> _closeItem;  // the object aimed at and outlined
+  // The movement stick ("movement" when the scene leaves it unset): its touch area is switched
+  // while carrying, and a finger on it blocks tap-to-throw.
+  Ref<Joystick> movementJoystick;
+  std::vector<std::string> interactString = DefaultInteractStrings();
+  std::vector<std::string> interactLocalizeString;  // the same, in the current language
+  RaycastHit hit;
+  float carryScale = 0.5f;      // Normal objects while carried
+  float carryBigScale = 0.25f;  // Big objects while carried
+
+  static void Describe(Fields<HoldObject>& f);
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // The frame's step, called by the cat while under control without a special item.
+  void UpdateHold();
+  void UpdateGrab();
+  void UpdateCage();
+  // Picks up the aimed object (nothing when busy or when nothing is aimed at).
+  void CarryItem();
+  void CarryItem(GameObject* itemToCarry);
+  // Ends the carry: throws straight ahead with forceCenterScreen, else towards the pointer.
+  void DropItem(bool forceCenterScreen);
+  void DropCarryItem(bool forceCenterScreen);
+
+  // The HUD row for an object of this kind; a chest's row depends on the keys held.
+  static Offer OfferFor(ObjectType type, int keys);
+  // The entry keys of the nine labels, in label order.
+  static std::vector<std::string> DefaultInteractStrings() {
+    return {"Lock Up", "Read Letter", "Sleep",     "Use Water", "Open",
+            "Grab",    "Play",        "Grab Trap", "Place Here"};
+  }
+  // The way a throw aimed along `aim` (a unit vector) flies: lifted by half of world up, then
+  // made unit (zero when the sum vanishes).
+  static Vector3 ThrowDirection(const Vector3& aim);
+  // The text of label `index` in the current language ("" until the table has loaded).
+  const std::string& Label(int index) const;
+  Vector3 lastThrowDirection() const { return lastThrow_; }
+
+  // The HUD's parts the carry switches (nothing when the scene has no HUD).
+  enum class HudPart { Interact, Grab, TapAnywhere, CenterMarker };
+  static void ShowHud(HudPart part, bool on);
+  // The Interact button with this text, its ad badge hidden.
+  static void ShowInteract(const std::string& text);
+
+ private:
+  Routine LoadStrings();
+  Player* Cat();
+  Joystick* Stick();
+  void SetOutline(LoadableObject* lo, bool on);
+  // The camera's ray along the view, 2 m, against interactive objects, into `hit`.
+  bool AimAtInteractable();
+  // Drops the aim: no object outlined, nothing for the cat to act on.
+  void LoseTarget();
+
+  LocalizedStrings strings_;
+  Vector3 lastThrow_{0};
+};
+
+}  // namespace hc

@@ -1,0 +1,331 @@
+#include "game/Components/Player/Player.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/Tween.h"
+#include "engine/core/Input.h"
+#include "engine/core/Random.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/Fields.h"
+#include "engine/ui/Joystick.h"
+#include "game/Components/Player/HoldObject.h"
+#include "game/Components/Player/MouseLookCam.h"
+#include "game/Components/UI/UIManager.h"
+#include "game/Core/ItemPoolManager.h"
+#include "game/Core/SoundManager.h"
+#include "game/Core/SoundNames.h"
+#include "game/Outline/OutlineEffect.h"
+#include "game/Utils/Prefs.h"
+
+namespace hc {
+
+namespace {
+// The body's and the head's animator parameters.
+constexpr const char* kIsWalking = "isWalking";
+constexpr const char* kJump = "jump";
+constexpr const char* kPush = "push";
+constexpr const char* kGrab = "grab";
+constexpr const char* kFall = "fall";
+constexpr const char* kMovementStick = "movement";
+constexpr float kZeroSqr = 1e-10f;  // the engine's vector equality
+
+void Play(const std::string& sound) { SoundManager::Instance()->PlaySoundFx(sound); }
+void Fire(const Ref<Animator>& a, const char* trigger) {
+  if (Animator* animator = a.Get()) animator->SetTrigger(trigger);
+}
+}  // namespace
+
+void Player::Describe(Fields<Player>& f) {
+  f.Add("spawnPoint", &Player::spawnPoint)
+      .Add("controller", &Player::controller)
+      .Add("animator", &Player::animator)
+      .Add("headAnimator", &Player::headAnimator)
+      .Add("duckPool", &Player::duckPool)
+      .Add("spawnPos", &Player::spawnPos)
+      .Add("playerTf", &Player::playerTf)
+      .Add("playerSpeed", &Player::playerSpeed)
+      .Add("jumpHeight", &Player::jumpHeight)
+      .Add("gravityScale", &Player::gravityScale)
+      .Add("gravityValue", &Player::gravityValue)
+      .Add("mouseLookCam", &Player::mouseLookCam)
+      .Add("holdObject", &Player::holdObject)
+      .Add("gasObject", &Player::gasObject)
+      .Add("beehiveObject", &Player::beehiveObject)
+      .Add("gunObject", &Player::gunObject)
+      .Add("cannonObject", &Player::cannonObject)
+      .Add("gasEffect", &Player::gasEffect)
+      .Add("cannonExplosionEffect", &Player::cannonExplosionEffect)
+      // The HUD's buttons call these.
+      .Method("Interact", &Player::Interact)
+      .Method("Grab", &Player::Grab)
+      .Method("Attack", &Player::Attack)
+      .Method("Jump", &Player::Jump)
+      .Method("DealDmg", &Player::DealDmg)
+      .Method("ReturnToSpawnPoint", &Player::ReturnToSpawnPoint)
+      .Method("LookAtTarget", &Player::LookAtTarget)
+      .Method("ChangeSpeed", &Player::ChangeSpeed)
+      .Method("AutoMeow", &Player::AutoMeow);
+}
+
+void Player::Awake() {
+  if (!controller) controller = GetComponent<CharacterController>();
+  if (!mouseLookCam) mouseLookCam = GetComponent<MouseLookCam>();
+  if (!holdObject) holdObject = GetComponent<HoldObject>();
+  _originalRunningSpeed = playerSpeed;
+  StartCoroutine(IEAutoMeow());
+}
+
+void Player::Update() {
+  if (_canControl) {
+    UpdatePlayerMovement();
+    if (MouseLookCam* look = mouseLookCam.Get()) look->UpdateByTouch();
+    if (!usingSpecialItem)
+      if (HoldObject* hold = holdObject.Get()) hold->UpdateHold();
+  }
+  ReadActionKeys();
+  FaceTheView();
+}
+
+void Player::FaceTheView() {
+  // The cat turns with the view's heading, so its eyes stay at the front of its head, looking
+  // down shows its own chest and paws, and no turn puts its tail before its eyes. The view keeps
+  // the rotation the look gave it.
+  const MouseLookCam* look = mouseLookCam.Get();
+  Transform* view = look ? look->camFPS.Get() : nullptr;
+  if (!view || view == transform()) return;
+  const Vector3 ahead = Vec3::ProjectOnPlane(view->forward(), Vec3::up);
+  if (Vec3::SqrMagnitude(ahead) < 1e-8f) return;
+  const Quaternion seen = view->rotation();
+  transform()->SetRotation(Quat::LookRotation(ahead, Vec3::up));
+  view->SetRotation(seen);
+}
+
+void Player::ReadActionKeys() {
+  if (Input::GetKeyDown(KeyCode::E) || Input::GetKeyDown(KeyCode::JoystickButton2)) Interact();
+  if (Input::GetKeyDown(KeyCode::G) || Input::GetKeyDown(KeyCode::JoystickButton1)) Grab();
+  if (Input::GetKeyDown(KeyCode::F) || Input::GetKeyDown(KeyCode::JoystickButton3)) Attack();
+  if (_canControl && Input::GetKeyDown(KeyCode::JoystickButton0)) Jump();
+}
+
+void Player::UpdatePlayerMovement() {
+  CharacterController* cc = controller.Get();
+  if (!cc) return;
+  groundedPlayer = cc->isGrounded();
+  if (groundedPlayer && playerVelocity.y < 0) playerVelocity.y = 0;
+
+  Vector3 move(Input::GetAxis("Horizontal"), 0.f, Input::GetAxis("Vertical"));
+  if (Vec3::SqrMagnitude(move) < kZeroSqr)
+    if (const Joystick* stick = Joystick::Find(kMovementStick))
+      move = Vector3(stick->Horizontal(), 0.f, stick->Vertical());
+  // Turned by the whole view, pitch included, and not renormalised: looking down shortens the
+  // step, and the dropped y part is what it loses.
+  if (const Camera* cam = Camera::main()) move = cam->transform()->rotation() * move;
+  move.y = 0;
+  cc->Move(move * Time::deltaTime * playerSpeed);
+  Walk(Vec3::SqrMagnitude(move) >= kZeroSqr);
+
+  playerVelocity.y += gravityScale * gravityValue * Time::deltaTime;
+  cc->Move(playerVelocity * Time::deltaTime);
+  if (Input::GetKeyDown(KeyCode::Space)) Jump();
+}
+
+void Player::Walk(bool walk) {
+  isWalking = walk;
+  if (Animator* a = animator.Get()) a->SetBool(kIsWalking, walk);
+}
+
+void Player::Jump() {
+  if (!groundedPlayer) return;
+  Play(SoundNames::CatJump);
+  Fire(animator, kJump);
+  playerVelocity.y = std::sqrt(-gravityValue * jumpHeight);
+}
+
+void Player::Interact() {
+  LoadableObject* lo = interactingObject.Get();
+  if (!lo) return;
+  HoldObject* hold = holdObject.Get();
+  if (_canControl && lo->type == ObjectType::Letter) {
+    if (hold) hold->CarryItem();
+    return;
+  }
+  HoldObject::ShowHud(HoldObject::HudPart::Interact, false);
+  if (lo->type == ObjectType::Fish) CollectFish(*lo);
+  if (lo->type == ObjectType::Letter) {
+    // The letter has been read: back to the cat, and the letter goes away.
+    _canControl = true;
+    lo->gameObject()->SetActive(false);
+    if (UIManager* hud = UIManager::InstanceIfExists())
+      if (GameObject* tab = hud->QuestTab.Get()) tab->SetActive(true);
+  }
+  interactingObject = nullptr;
+}
+
+void Player::CollectFish(LoadableObject& fish) {
+  if (OutlineEffect* effect = OutlineEffect::Instance()) effect->RemoveOutline(fish.outline.Get());
+  Tween::Kill(fish.transform());
+  fish.gameObject()->SetActive(false);
+  // The fish counts once its icon lands on the counter.
+  auto land = [] { Prefs::SAVE_FISH(Prefs::SAVE_FISH() + 1); };
+  UIManager* hud = UIManager::InstanceIfExists();
+  const Camera* cam = Camera::main();
+  if (hud && cam)
+    hud->DoFlyFish(cam->WorldToScreenPoint(fish.transform()->position()), 1, land);
+  else
+    land();
+}
+
+void Player::Grab() {
+  if (!_canControl) return;
+  HoldObject* hold = holdObject.Get();
+  if (!hold) return;
+  if (hold->Busy) {
+    hold->DropItem(true);
+    HoldObject::ShowHud(HoldObject::HudPart::TapAnywhere, false);
+  } else {
+    hold->CarryItem();
+    HoldObject::ShowHud(HoldObject::HudPart::TapAnywhere, true);
+  }
+}
+
+void Player::Attack() {
+  if (cooldown) return;
+  const Camera* cam = Camera::main();
+  if (!usingSpecialItem) {
+    Play(SoundNames::CatSwoosh);
+    Fire(animator, kPush);
+    // What the push reaches is Doduze's to answer: the ray against her layer stays here for her.
+    if (cam)
+      Physics::Raycast(cam->transform()->position(), cam->transform()->forward(), hit, kPushRange,
+                       LayerMask::GetMask("Doduze"));
+    return;
+  }
+  if (cam)
+    Physics::Raycast(cam->transform()->position(), cam->transform()->forward(), hit, kSpecialRange,
+                     LayerMask::GetMask("Doduze", "Thief"));
+  switch (usingSpecialType) {
+    case SpecialType::Gas:
+      Play(SoundNames::FlameFire);
+      if (ParticleSystem* p = gasEffect.Get()) p->Play();
+      break;
+    case SpecialType::GunElectric:
+      Play(SoundNames::ElectricFire);
+      break;
+    case SpecialType::Cannon:
+      StartCoroutine(IEPlayBlastEffect());
+      break;
+    case SpecialType::Beehive:
+      break;
+  }
+  StartCoroutine(IEUnEquipSpecialItem(usingSpecialType == SpecialType::Cannon ? kCannonPutAway
+                                                                              : kSpecialPutAway));
+}
+
+Routine Player::IEUnEquipSpecialItem(float delay) {
+  cooldown = true;
+  co_await WaitForSeconds(delay);
+  EquipSpecialItem(usingSpecialType, false);
+  cooldown = false;
+}
+
+Routine Player::IEPlayBlastEffect() {
+  for (int shot = 0; shot < kCannonShots; ++shot) {
+    if (shot > 0) co_await WaitForSeconds(kCannonShotGap);
+    if (ItemPoolManager* pool = duckPool.Get())
+      if (ItemPool* duck = pool->GetInstance(nullptr)) {
+        if (const Transform* muzzle = spawnPos.Get()) {
+          duck->transform()->SetPosition(muzzle->position());
+          if (Rigidbody* body = duck->GetComponent<Rigidbody>())
+            body->AddForce(muzzle->forward() * kDuckImpulse, ForceMode::Impulse);
+        }
+      }
+    Play(SoundNames::CannonShot);
+    if (ParticleSystem* p = cannonExplosionEffect.Get()) {
+      p->Stop(true);
+      p->Play();
+    }
+  }
+}
+
+GameObject* Player::SpecialObjectOf(SpecialType type) const {
+  switch (type) {
+    case SpecialType::Gas:
+      return gasObject.Get();
+    case SpecialType::Beehive:
+      return beehiveObject.Get();
+    case SpecialType::GunElectric:
+      return gunObject.Get();
+    case SpecialType::Cannon:
+      return cannonObject.Get();
+  }
+  return nullptr;
+}
+
+void Player::EquipSpecialItem(SpecialType type, bool equip) {
+  if (HoldObject* hold = holdObject.Get(); equip && hold && hold->Busy) hold->DropItem(true);
+  usingSpecialItem = equip;
+  usingSpecialType = type;
+  if (GameObject* item = SpecialObjectOf(type)) item->SetActive(equip);
+}
+
+void Player::UnEquipCurrentSpecialItem() {
+  if (usingSpecialItem) EquipSpecialItem(usingSpecialType, false);
+}
+
+void Player::BeAttacked() { _canControl = false; }
+
+void Player::DealDmg() {
+  Fire(headAnimator, kFall);
+  StartCoroutine(IEFall());
+}
+
+Routine Player::IEFall() {
+  Play(SoundNames::CatMeowDead);
+  co_await WaitForSecondsRealtime(0.5f);
+  co_await WaitForSecondsRealtime(2.5f);
+  if (MouseLookCam* look = mouseLookCam.Get()) look->ResetCam();
+  _canControl = true;
+}
+
+void Player::GrabAnim() { Fire(animator, kGrab); }
+
+void Player::ResetOriginalSpeed() {
+  const HoldObject* hold = holdObject.Get();
+  playerSpeed = hold && hold->Busy ? hold->CarryMovementSpeed : _originalRunningSpeed;
+}
+
+void Player::ReturnToSpawnPoint() {
+  CharacterController* cc = controller.Get();
+  if (cc) cc->SetEnabled(false);
+  if (const Transform* spawn = spawnPoint.Get()) transform()->SetPosition(spawn->position());
+  transform()->SetRotation(Quat::identity);
+  if (cc) cc->SetEnabled(true);
+  if (MouseLookCam* look = mouseLookCam.Get()) look->ResetCam();
+  _canControl = true;
+}
+
+void Player::LookAtTarget(Transform* target) {
+  Transform* model = playerTf.Get();
+  if (!model || !target) return;
+  model->SetRotation(Quat::LookRotation(target->position() - model->position(), Vec3::up));
+  model->SetRotation(Quat::Euler(0.f, Quat::EulerAngles(transform()->rotation()).y, 0.f));
+}
+
+void Player::AutoMeow() { StartCoroutine(IEAutoMeow()); }
+
+Routine Player::IEAutoMeow() {
+  while (true) {
+    co_await WaitForSeconds(
+        static_cast<float>(Random::RangeInclusive(kMeowMinSeconds, kMeowMaxSeconds)));
+    if (_canControl)
+      Play(SoundNames::MeowIdlePrefix + std::to_string(Random::RangeInclusive(1, 4)));
+  }
+}
+
+}  // namespace hc

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "engine/core/Core.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/FieldsFwd.h"
+#include "game/Components/Object/LoadableObject.h"
+#include "game/Components/Object/SpecialType.h"
+
+namespace hc {
+
+class Animator;
+class CharacterController;
+class HoldObject;
+class ItemPoolManager;
+class MouseLookCam;
+class ParticleSystem;
+
+// The cat the player steers in first person: walking, gravity and the jump on its capsule, the
+// action buttons (Interact, Grab, Attack, Jump), the special items held in view, the fall after a
+// hit, and an idle meow. Each frame under control it walks, lets the look camera turn the view and
+// lets the hold component aim and throw.
+class Player : public MonoBehaviour {
+ public:
+  static constexpr float kPushRange = 1.f;     // metres, the paw push against Doduze
+  static constexpr float kSpecialRange = 3.f;  // metres, a special item's reach
+  static constexpr int kCannonShots = 7;
+  static constexpr float kCannonShotGap = 0.2f;  // seconds of game time between ducks
+  static constexpr float kDuckImpulse = 10.f;
+  static constexpr float kCannonPutAway = 1.5f;  // seconds after the attack
+  static constexpr float kSpecialPutAway = 2.f;
+  static constexpr int kMeowMinSeconds = 5, kMeowMaxSeconds = 29;
+
+  Ref<Transform> spawnPoint;
+  Ref<CharacterController> controller;
+  Ref<Animator> animator;      // body: "isWalking", "jump", "push", "grab"
+  Ref<Animator> headAnimator;  // view rig: "fall"
+  Ref<ItemPoolManager> duckPool;
+  Ref<Transform> spawnPos;    // the cannon's muzzle
+  Ref<Transform> playerTf;    // the cat's model
+  Vector3 playerVelocity{0};  // only y ever changes
+  bool groundedPlayer = false;
+  float playerSpeed = 2.f;  // metres a second at full stick
+  float jumpHeight = 1.8f;  // take-off speed sqrt(-gravity · jumpHeight): 4.2 m/s, 0.9 m apex
+  float gravityScale = 1.f;
+  float gravityValue = -9.81f;
+  bool isWalking = false;
+  bool HoldingObject = false;
+  Ref<MouseLookCam> mouseLookCam;
+  Ref<HoldObject> holdObject;
+  Ref<LoadableObject> interactingObject;  // under the screen centre, written by the hold
+  Ref<LoadableObject> interactingCage;
+  Ref<GameObject> gasObject, beehiveObject, gunObject, cannonObject;
+  Ref<ParticleSystem> gasEffect;
+  Ref<ParticleSystem> cannonExplosionEffect;
+  bool usingSpecialItem = false;
+  SpecialType usingSpecialType = SpecialType::Gas;
+  RaycastHit hit;
+  bool cooldown = false;  // a used special item waits to be put away
+
+  static void Describe(Fields<Player>& f);
+
+  bool CanControl() const { return _canControl; }
+  void CanControl(bool value) { _canControl = value; }
+
+  void Awake() override;
+  void Update() override;
+
+  void Interact();
+  void Grab();
+  void Attack();
+  void Jump();
+  void EquipSpecialItem(SpecialType type, bool equip);
+  void UnEquipCurrentSpecialItem();
+  // Freezes the cat where it stands.
+  void BeAttacked();
+  // The fall after a hit: the view drops, and after 3 s of real time the cat is back in control.
+  void DealDmg();
+  void GrabAnim();
+  void ResetOriginalSpeed();
+  void ChangeSpeed(float speed) { playerSpeed = speed; }
+  void ReturnToSpawnPoint();
+  void LookAtTarget(Transform* target);
+  void AutoMeow();
+
+  void UpdatePlayerMovement();
+  void Walk(bool walk);
+
+  Routine IEAutoMeow();
+  Routine IEUnEquipSpecialItem(float delay);
+  Routine IEPlayBlastEffect();
+  Routine IEFall();
+
+  float originalRunningSpeed() const { return _originalRunningSpeed; }
+
+ private:
+  // The desktop's and the gamepad's buttons for the HUD's actions.
+  void ReadActionKeys();
+  // Takes a fish: it flies to the HUD's counter, which then counts one more.
+  void CollectFish(LoadableObject& fish);
+  void FaceTheView();
+  GameObject* SpecialObjectOf(SpecialType type) const;
+
+  bool _canControl = true;
+  float _originalRunningSpeed = 2.f;
+};
+
+}  // namespace hc

@@ -1,0 +1,90 @@
+#include "game/Outline/OutlineEffect.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/scene/Fields.h"
+
+namespace hc {
+
+void OutlineEffect::Describe(Fields<OutlineEffect>& f) {
+  f.Add("lineThickness", &OutlineEffect::lineThickness)
+      .Add("lineIntensity", &OutlineEffect::lineIntensity)
+      .Add("fillAmount", &OutlineEffect::fillAmount)
+      .Add("lineColor0", &OutlineEffect::lineColor0)
+      .Add("lineColor1", &OutlineEffect::lineColor1)
+      .Add("lineColor2", &OutlineEffect::lineColor2)
+      .Add("additiveRendering", &OutlineEffect::additiveRendering)
+      .Add("backfaceCulling", &OutlineEffect::backfaceCulling)
+      .Add("useFillColor", &OutlineEffect::useFillColor)
+      .Add("fillColor", &OutlineEffect::fillColor)
+      .Add("cornerOutlines", &OutlineEffect::cornerOutlines)
+      .Add("addLinesBetweenColors", &OutlineEffect::addLinesBetweenColors)
+      .Add("scaleWithScreenSize", &OutlineEffect::scaleWithScreenSize)
+      .Add("alphaCutoff", &OutlineEffect::alphaCutoff)
+      .Add("flipY", &OutlineEffect::flipY)
+      .Add("sourceCamera", &OutlineEffect::sourceCamera);
+}
+
+void OutlineEffect::Awake() {
+  if (OutlineEffect* other = instance_.Get(); other && other != this) {
+    Log::Error("you can only have one outline camera in the scene");
+    Destroy(this);
+    return;
+  }
+  instance_ = this;
+  if (!sourceCamera) sourceCamera = GetComponent<Camera>();
+}
+
+void OutlineEffect::AddOutline(OutlineA* outline) {
+  if (outline) outlines.Add(Ref<OutlineA>(outline));
+}
+
+void OutlineEffect::RemoveOutline(OutlineA* outline) {
+  if (outline) outlines.Remove(Ref<OutlineA>(outline));
+}
+
+// Late in the frame, after the game has aimed and picked up, so the picture outlines what this
+// frame decided.
+void OutlineEffect::LateUpdate() {
+  if (instance_.Get() != this) return;
+  const bool empty = outlines.Count() == 0;
+  if (empty && wasEmpty_) return;
+  wasEmpty_ = empty;
+  OutlinePass& pass = RenderWorld::Get().outline;
+  OutlineSettings& s = pass.settings;
+  s.lineThickness = lineThickness;
+  s.lineIntensity = lineIntensity;
+  s.fillAmount = fillAmount;
+  s.lineColors = {lineColor0, lineColor1, lineColor2};
+  s.additiveRendering = additiveRendering;
+  s.backfaceCulling = backfaceCulling;
+  s.useFillColor = useFillColor;
+  s.fillColor = fillColor;
+  s.cornerOutlines = cornerOutlines;
+  s.addLinesBetweenColors = addLinesBetweenColors;
+  s.scaleWithScreenSize = scaleWithScreenSize;
+  s.alphaCutoff = alphaCutoff;
+  s.flipY = flipY;
+  pass.sourceCamera = sourceCamera ? sourceCamera : Ref<Camera>(Camera::main());
+  pass.targets.clear();
+  for (const Ref<OutlineA>& ref : outlines) {
+    // A deactivated object keeps its entry until the game removes it; only its drawing stops.
+    const OutlineA* o = ref.Get();
+    if (!o || !o->Renderer() || !o->gameObject()->activeInHierarchy()) continue;
+    pass.targets.push_back({Ref<MeshRenderer>(o->Renderer()), o->color, o->eraseRenderer});
+  }
+  passed_ = pass.targets.size();
+}
+
+void OutlineEffect::OnDisable() {
+  if (instance_.Get() != this) return;
+  if (RenderWorld* world = RenderWorld::Find()) world->outline.targets.clear();
+  wasEmpty_ = true;
+  passed_ = 0;
+}
+
+void OutlineEffect::OnDestroy() {
+  if (instance_.Get() == this) instance_ = nullptr;
+}
+
+}  // namespace hc

@@ -1,0 +1,136 @@
+// The cat's walk, gravity and jump, and its attack with a special item.
+#include "CatFixture.h"
+#include "game/Core/ItemPoolManager.h"
+
+namespace hc::test {
+namespace {
+
+using PlayerTest = CatTest;
+
+// Metres a second the cat covers over half a second of steady input.
+TEST_F(PlayerTest, WalksRelativeToTheViewAtTheSpeedTheInputAsks) {
+  struct Case {
+    const char* what;
+    float pitch;       // degrees, positive up
+    float vertical;    // the keyboard's axis, 0 for none
+    Vector2 stick;     // the finger on the stick, pixels from its centre (0 for none)
+    Vector3 velocity;  // metres a second
+  };
+  const Case cases[] = {
+      {"level, forward key", 0, 1, {0, 0}, {0, 0, 2}},
+      {"looking 60 degrees down walks at half speed", -60, 1, {0, 0}, {0, 0, 1}},
+      {"half a stick walks at half speed", 0, 0, {50, 0}, {1, 0, 0}},
+      {"the keyboard overrides the stick", 0, 1, {100, 0}, {0, 0, 2}},
+  };
+  const Vector2 centre(200, 200);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    player->transform()->SetPosition({0, 0.01f, 0});
+    Settle();
+    Face(0, c.pitch);
+    if (c.stick != Vector2(0)) {
+      Down(2, centre);
+      Move(2, centre + c.stick);
+    }
+    if (c.vertical != 0) InputDevice::SetAxis("Vertical", c.vertical);
+    Step();
+    const Vector3 from = player->transform()->position();
+    Advance(0.5);
+    const Vector3 moved = (player->transform()->position() - from) / 0.5f;
+    EXPECT_NEAR(moved.x, c.velocity.x, 0.03f);
+    EXPECT_NEAR(moved.z, c.velocity.z, 0.03f);
+    EXPECT_TRUE(player->isWalking);
+    InputDevice::ClearAxis("Vertical");
+    if (c.stick != Vector2(0)) Up(2, centre + c.stick);
+    Advance(0.5);
+    EXPECT_FALSE(player->isWalking);
+  }
+}
+
+TEST_F(PlayerTest, JumpsOnlyFromTheGroundAndRisesNineTenthsOfAMetre) {
+  const float ground = player->transform()->position().y;
+  ASSERT_TRUE(player->groundedPlayer);
+  InputDevice::PressKey(KeyCode::Space);
+  Step();
+  InputDevice::ReleaseKey(KeyCode::Space);
+  // Gravity of the frame came before the take-off: 4.2 m/s up as the frame ends.
+  EXPECT_NEAR(player->playerVelocity.y, std::sqrt(9.81f * 1.8f), 1e-4f);
+  float apex = ground;
+  for (int i = 0; i < 30; ++i) {
+    Step();
+    // Pressed in the air: nothing, however often.
+    if (i == 5) player->Jump();
+    apex = std::max(apex, player->transform()->position().y);
+  }
+  EXPECT_NEAR(apex - ground, 0.9f, 0.05f);
+  Advance(1);
+  EXPECT_NEAR(player->transform()->position().y, ground, 0.01f);
+}
+
+TEST_F(PlayerTest, HangsInPlaceWhileControlIsOff) {
+  player->transform()->SetPosition({0, 1, 0});
+  player->CanControl(false);
+  InputDevice::SetAxis("Vertical", 1);
+  Advance(1);
+  EXPECT_EQ(player->transform()->position(), Vector3(0, 1, 0));
+  player->CanControl(true);
+  Advance(1);
+  EXPECT_LT(player->transform()->position().y, 0.1f);
+  InputDevice::ClearAxis("Vertical");
+}
+
+// After a hit the cat hangs still; the fall gives control back 3 s later in real time, even under
+// a paused game, with the view reset.
+TEST_F(PlayerTest, TheFallEndsOnRealTime) {
+  player->BeAttacked();
+  EXPECT_FALSE(player->CanControl());
+  Face(70, 30);
+  player->DealDmg();
+  Time::timeScale = 0;
+  Advance(2.9);
+  EXPECT_FALSE(player->CanControl());
+  Advance(0.2);
+  EXPECT_TRUE(player->CanControl());
+  EXPECT_EQ(view->localRotation(), Quat::identity);
+  Time::timeScale = 1;
+}
+
+// The cannon fires seven pooled ducks 0.2 s apart and is put away 1.5 s after the attack; an
+// attack in between is ignored entirely.
+TEST_F(PlayerTest, TheCannonFiresSevenDucksAndIsPutAwayWhileAttacksWait) {
+  auto* pool = GameObject::Create("Ducks")->AddComponent<ItemPoolManager>();
+  GameObject* duck = GameObject::Create("Duck");
+  duck->SetActive(false);
+  duck->AddComponent<BoxCollider>(Vector3(0.1f));
+  duck->AddComponent<Rigidbody>();
+  pool->TemplatePool(duck->AddComponent<ItemPool>());
+  player->duckPool = pool;
+  Transform* muzzle = GameObject::Create("Muzzle")->transform();
+  muzzle->SetPosition({0, 1, 0});
+  player->spawnPos = muzzle;
+  GameObject* cannon = GameObject::Create("Cannon");
+  cannon->SetActive(false);
+  player->cannonObject = cannon;
+
+  player->EquipSpecialItem(SpecialType::Cannon, true);
+  EXPECT_TRUE(cannon->activeSelf());
+  auto ducks = [&] { return pool->transform()->childCount(); };
+  player->Attack();
+  EXPECT_TRUE(player->cooldown);
+  EXPECT_EQ(ducks(), 1);
+  Advance(0.21);
+  EXPECT_EQ(ducks(), 2);
+  Advance(0.3);
+  player->Attack();  // in the cooldown: no second blast
+  Advance(0.8);
+  EXPECT_EQ(ducks(), 7);
+  EXPECT_TRUE(cannon->activeSelf());
+  Advance(0.25);
+  EXPECT_FALSE(cannon->activeSelf());
+  EXPECT_FALSE(player->usingSpecialItem);
+  EXPECT_FALSE(player->cooldown);
+  EXPECT_EQ(ducks(), 7);
+}
+
+}  // namespace
+}  // namespace hc::test
