@@ -155,7 +155,9 @@ TEST_F(HoldObjectTest, EachKindOffersItsButtonAndLabel) {
     EXPECT_EQ(offer.interact, c.interact);
     EXPECT_EQ(offer.grab, c.grab);
     EXPECT_TRUE(offer.outline);
-    if (c.label) EXPECT_EQ(hold->interactString[static_cast<size_t>(offer.label)], c.label);
+    if (c.label) {
+      EXPECT_EQ(hold->interactString[static_cast<size_t>(offer.label)], c.label);
+    }
   }
   Prefs::SAVE_KEY(0);
   LoadableObject* chest = Thing("Chest", ObjectType::Chest, {0, 0.25f, 1});
