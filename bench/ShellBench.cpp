@@ -47,7 +47,8 @@ void BM_SandboxFrame(benchmark::State& state) {
   const fs::path shot = fs::temp_directory_path() / "housecat-bench.png";
   double fps = 0;
   for (auto _ : state) {
-    auto r = RunGame({"--window", "1280x720", "--screenshot", shot.string(), "--at", "5"});
+    auto r = RunGame(
+        {"--scene", "Sandbox", "--window", "1280x720", "--screenshot", shot.string(), "--at", "5"});
     double total = Match(r.out, R"(game time in ([0-9.]+) s)");
     double first = Match(r.err, R"(First frame drawn ([0-9]+) ms)") / 1000.0;
     if (r.status != 0 || total < 0 || first < 0)

@@ -2,6 +2,8 @@
 
 #include "engine/scene/ComponentCatalogue.h"
 #include "engine/scene/EngineComponents.h"
+#include "game/Components/GameManager.h"
+#include "game/Components/HomeManager.h"
 #include "game/Components/House/HouseComponents.h"
 #include "game/Components/Localiz/LocalizeManager.h"
 #include "game/Components/Localiz/LocalizedLabel.h"
@@ -12,9 +14,11 @@
 #include "game/Components/Player/MouseLookCam.h"
 #include "game/Components/Player/Player.h"
 #include "game/Components/Player/ScreenTransition.h"
+#include "game/Components/SceneDataPass.h"
 #include "game/Components/UI/BasePanel.h"
 #include "game/Components/UI/BlackBG.h"
 #include "game/Components/UI/FlyMoney.h"
+#include "game/Components/UI/Prism.h"
 #include "game/Components/UI/UIMainQuest.h"
 #include "game/Components/UI/UIMakeDoduzeAngry.h"
 #include "game/Components/UI/UIManager.h"
@@ -41,6 +45,11 @@ void RegisterGameComponents() {
   c.Register<ItemPool>("ItemPool");
   // Utils
   c.Register<GameData>("GameData");
+  // Game flow
+  c.Register<SceneDataPass>("SceneDataPass");
+  c.Register<HomeManager>("HomeManager");
+  c.Register<GameManager>("GameManager");
+  c.Register<Prism>("Prism");
   // Localiz
   c.Register<LocalizeManager>("LocalizeManager");
   c.Register<UpdateLocalize>("UpdateLocalize");

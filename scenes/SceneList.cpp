@@ -17,9 +17,8 @@ const std::vector<SceneInfo>& SceneList() {
   return list;
 }
 
-// The house is still being furnished: the shell opens on the sandbox until the game's scenes
-// carry their behaviour.
-const SceneInfo& StartScene() { return *FindScene(kSandboxSceneName); }
+// The game opens on the home screen (build index 0); the sandbox is reached with --scene Sandbox.
+const SceneInfo& StartScene() { return SceneList().front(); }
 
 const SceneInfo* FindScene(std::string_view name) {
   for (const SceneInfo& s : SceneList())

@@ -21,11 +21,12 @@ enum class SystemOrder {
   Animation,     // animators and tweens read the agents' new speed
   Particles,     // emitters follow the objects the animators moved
   Video,
-  Ui,      // the canvas takes pointer events first in the frame and lays out last, so it
-           // draws what every system above changed
-  Render,  // the draw list, once everything has moved
-  Audio,   // last: every sound started or changed anywhere in the frame goes out together
-  Other,   // systems of tests and tools
+  Cameras,  // the main camera takes the pose of the live virtual camera once everything moved
+  Ui,       // the canvas takes pointer events first in the frame and lays out last, so it
+            // draws what every system above changed
+  Render,   // the draw list, once everything has moved
+  Audio,    // last: every sound started or changed anywhere in the frame goes out together
+  Other,    // systems of tests and tools
 };
 
 // A service that takes part in the frame (physics, navigation, animation, rendering, audio).

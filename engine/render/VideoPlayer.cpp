@@ -190,8 +190,13 @@ void VideoPlayback::Animate(float deltaTime, float unscaledDeltaTime) {
       [&](VideoPlayer& p) { p.Advance(p.useUnscaledTime ? unscaledDeltaTime : deltaTime); });
 }
 
+void VideoPlayer::SetGeneratedClip(const std::string& generator) {
+  SetClip(VideoClip::Create(generator, generator, 160, 90, 30.f, 120));
+}
+
 void VideoPlayer::Describe(Fields<VideoPlayer>& f) {
-  f.Add("playOnAwake", &VideoPlayer::playOnAwake)
+  f.Set("generator", &VideoPlayer::SetGeneratedClip)
+      .Add("playOnAwake", &VideoPlayer::playOnAwake)
       .Add("isLooping", &VideoPlayer::isLooping)
       .Add("useUnscaledTime", &VideoPlayer::useUnscaledTime)
       .Add("playbackSpeed", &VideoPlayer::playbackSpeed)

@@ -70,6 +70,9 @@ class VideoPlayer final : public Behaviour {
   ~VideoPlayer() override;
 
   void SetClip(std::shared_ptr<const VideoClip> clip);
+  // A clip painted by a built-in generator (scene files name it): 160 × 90, 30 frames a second,
+  // four seconds long.
+  void SetGeneratedClip(const std::string& generator);
   const VideoClip* clip() const { return clip_.get(); }
 
   bool playOnAwake = true;

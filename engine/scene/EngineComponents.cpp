@@ -9,10 +9,12 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraBrain.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/VideoPlayer.h"
+#include "engine/render/VirtualCamera.h"
 #include "engine/scene/ComponentCatalogue.h"
 #include "engine/scene/SceneAssets.h"
 #include "engine/ui/Button.h"
@@ -36,6 +38,8 @@ void RegisterEngineComponents() {
   c.Register<MeshRenderer>("MeshRenderer");
   c.Register<Light>("Light");
   c.Register<Camera>("Camera");
+  c.Register<CameraBrain>("CameraBrain");
+  c.Register<VirtualCamera>("VirtualCamera");
   c.Register<ParticleSystem>("ParticleSystem");
   c.Register<VideoPlayer>("VideoPlayer");
   // Physics and navigation

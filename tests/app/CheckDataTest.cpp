@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "ChildProcess.h"
 
@@ -44,22 +45,32 @@ TEST_F(CheckDataTest, OneBadFileOfAnyKindFailsTheCheckNamingIt) {
     const char* file;  // under the tree
     const char* text;  // its new content
     const char* fault;
-    // A file that names what the bad one lost (the home screen's sprites, Doduze's controller)
-    // fails too.
-    const char* dependent = nullptr;
+    // Files that name what the bad one lost (the home screen's sprites, Doduze's controller)
+    // fail too.
+    std::vector<const char*> dependents = {};
   };
   const Case cases[] = {
       {"physics/layers.json", R"({"layers": ["Default", 7], "tags": []})",
        "layers[1]: expected a text"},
-      {"sprites/sprites.json", R"({"sprites": [{"name": "z", "file": "/dev/zero"}]})",
-       "sprites[0].file: '/dev/zero' must name a file", "scenes/Home.json"},
+      {"sprites/sprites.json",
+       R"({"sprites": [{"name": "z", "file": "/dev/zero"}]})",
+       "sprites[0].file: '/dev/zero' must name a file",
+       {"scenes/Home.json", "scenes/Game.json", "prefabs/ui/prism.json", "prefabs/ui/hud.json",
+        "prefabs/ui/fly_money.json"}},
       {"strings/Game/en.json", R"({"entries": {"Reward": 5}})", "entries.Reward: expected a text"},
       {"strings/locales.json", R"({"locales": "en"})", "locales: expected a list"},
-      {"fonts/fonts.json", R"({"fonts": [{"name": "UI", "family": "Comic"}]})",
-       "fonts[0].family: unknown font family 'Comic'", "scenes/Home.json"},
-      {"sounds/SFX_TapButton.wav", "RIFF", "it will not play"},
-      {"anim/doduze.json", "{\"parameters\": [", "not valid JSON",
-       "prefabs/characters/doduze.json"},
+      {"fonts/fonts.json",
+       R"({"fonts": [{"name": "UI", "family": "Comic"}]})",
+       "fonts[0].family: unknown font family 'Comic'",
+       {"scenes/Home.json", "scenes/Game.json", "prefabs/ui/prism.json", "prefabs/ui/hud.json"}},
+      {"sounds/SFX_TapButton.wav",
+       "RIFF",
+       "it will not play",
+       {"prefabs/managers/sound_manager.json", "scenes/Game.json", "scenes/Home.json"}},
+      {"anim/doduze.json",
+       "{\"parameters\": [",
+       "not valid JSON",
+       {"prefabs/characters/doduze.json"}},
       {"items/items.json", R"({"items": [{"itemID": "one"}]})",
        "items[0].itemID: expected a whole number"},
   };
@@ -72,11 +83,11 @@ TEST_F(CheckDataTest, OneBadFileOfAnyKindFailsTheCheckNamingIt) {
     ProcessResult r = Check();
     EXPECT_EQ(r.status, 1) << r.out << r.err;
     const std::string name = std::string("assets/") + c.file;
-    EXPECT_NE(r.out.find(c.dependent ? "2 of " : "1 of "), std::string::npos) << r.out;
-    if (c.dependent) {
-      EXPECT_NE(r.out.find(std::string("  assets/") + c.dependent + "\n"), std::string::npos)
+    EXPECT_NE(r.out.find(std::to_string(1 + c.dependents.size()) + " of "), std::string::npos)
+        << r.out;
+    for (const char* dependent : c.dependents)
+      EXPECT_NE(r.out.find(std::string("  assets/") + dependent + "\n"), std::string::npos)
           << r.out;
-    }
     EXPECT_NE(r.out.find("  " + name + "\n"), std::string::npos) << r.out;
     EXPECT_NE(r.err.find("[error] " + name + ": "), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(c.fault), std::string::npos) << r.err;

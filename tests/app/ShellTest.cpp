@@ -105,8 +105,8 @@ TEST_F(ShellTest, BadCommandLinesExitWithStatusTwoAndSayWhy) {
 
 TEST_F(ShellTest, AHeadlessRunPlaysItsFramesWithoutAWindowAndExitsZero) {
   Write("walk.txt", "0.1 key down A\n0.6 key up A\n");
-  ProcessResult r =
-      Run({"--headless", "--frames", "60", "--input-script", (dir / "walk.txt").string()});
+  ProcessResult r = Run({"--scene", "Sandbox", "--headless", "--frames", "60", "--input-script",
+                         (dir / "walk.txt").string()});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("ran 60 frames"), std::string::npos) << r.out;
   EXPECT_FALSE(fs::exists(dir / "sound.raw")) << "no sound device without a window";
@@ -133,7 +133,8 @@ TEST_F(ShellTest, TheSandboxIsDrawnPlayedByAScriptAndHeard) {
   ASSERT_TRUE(display.ready()) << display.error();
 
   ProcessResult still =
-      Run({"--screenshot", (dir / "still.png").string(), "--at", "1.5"}, &display);
+      Run({"--scene", "Sandbox", "--screenshot", (dir / "still.png").string(), "--at", "1.5"},
+          &display);
   ASSERT_EQ(still.status, 0) << still.err;
   Picture shot;
   ASSERT_TRUE(shot.Load(dir / "still.png"));
@@ -182,8 +183,8 @@ TEST_F(ShellTest, TheSandboxIsDrawnPlayedByAScriptAndHeard) {
         "0.6 click 60% 50%\n"
         "0.8 key down A\n"
         "1.3 key up A\n");
-  ProcessResult played = Run({"--screenshot", (dir / "played.png").string(), "--at", "1.5",
-                              "--input-script", (dir / "play.txt").string()},
+  ProcessResult played = Run({"--scene", "Sandbox", "--screenshot", (dir / "played.png").string(),
+                              "--at", "1.5", "--input-script", (dir / "play.txt").string()},
                              &display);
   ASSERT_EQ(played.status, 0) << played.err;
   EXPECT_NE(played.err.find("picked up 'Box 1'"), std::string::npos) << played.err;
@@ -203,8 +204,8 @@ TEST_F(ShellTest, TheSandboxIsDrawnPlayedByAScriptAndHeard) {
 TEST_F(ShellTest, TheHudSpeaksTheLanguageAskedFor) {
   VirtualDisplay display;
   ASSERT_TRUE(display.ready()) << display.error();
-  ProcessResult r = Run({"--lang", "ja", "--screenshot", (dir / "ja.png").string(), "--at", "0.5",
-                         "--window", "960x540"},
+  ProcessResult r = Run({"--scene", "Sandbox", "--lang", "ja", "--screenshot",
+                         (dir / "ja.png").string(), "--at", "0.5", "--window", "960x540"},
                         &display);
   ASSERT_EQ(r.status, 0) << r.err;
   Picture shot;
@@ -213,6 +214,46 @@ TEST_F(ShellTest, TheHudSpeaksTheLanguageAskedFor) {
   int ink = shot.Count(0.25f, 0.02f, 0.75f, 0.1f,
                        [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; });
   EXPECT_GT(ink, 200) << "the Japanese line is drawn";
+}
+
+// Start-up opens the home screen behind its 8 s loading bar; a script picks chapter 2, goes back to
+// chapter 1 and presses Play, and the house follows after the 3 s bar.
+TEST_F(ShellTest, StartUpOpensHomeAndPlayLeadsIntoTheHouse) {
+  VirtualDisplay display;
+  ASSERT_TRUE(display.ready()) << display.error();
+  // A small window: the 8 s bar is drawn frame by frame on software GL.
+  ProcessResult home =
+      Run({"--window", "640x360", "--screenshot", (dir / "home.png").string(), "--at", "8.5"},
+          &display);
+  ASSERT_EQ(home.status, 0) << home.err;
+  EXPECT_NE(home.out.find("scene 'Home'"), std::string::npos) << home.out;
+  EXPECT_NE(home.err.find("First frame drawn"), std::string::npos);
+  Picture shot;
+  ASSERT_TRUE(shot.Load(dir / "home.png"));
+  // The backdrop's slate blue round the picker, the red Play button below the chapter picture.
+  auto slate = [](int r, int g, int b) {
+    return std::abs(r - 0x2b) + std::abs(g - 0x3a) + std::abs(b - 0x55) < 12;
+  };
+  EXPECT_GT(shot.Count(0, 0.2f, 0.15f, 0.8f, slate),
+            shot.Count(0, 0.2f, 0.15f, 0.8f, [](int, int, int) { return true; }) * 9 / 10);
+  EXPECT_GT(shot.Count(0.42f, 0.74f, 0.58f, 0.84f,
+                       [](int r, int g, int b) { return r > 200 && g < 110 && b < 140; }),
+            shot.Count(0.42f, 0.74f, 0.58f, 0.84f, [](int, int, int) { return true; }) / 2);
+
+  Write("play.txt",
+        "9.0 click 74.5% 45.4%\n"  // next: chapter 2
+        "9.4 click 25.5% 45.4%\n"  // back: chapter 1
+        "9.8 click 50% 21.3%\n");  // Play
+  ProcessResult played = Run({"--window", "640x360", "--screenshot", (dir / "game.png").string(),
+                              "--at", "13.2", "--input-script", (dir / "play.txt").string()},
+                             &display);
+  ASSERT_EQ(played.status, 0) << played.err;
+  EXPECT_NE(played.out.find("scene 'Game'"), std::string::npos) << played.out;
+  Picture game;
+  ASSERT_TRUE(game.Load(dir / "game.png"));
+  EXPECT_LT(game.Count(0, 0.2f, 0.15f, 0.8f, slate),
+            game.Count(0, 0.2f, 0.15f, 0.8f, [](int, int, int) { return true; }) / 4)
+      << "the house, not the home screen";
 }
 
 }  // namespace

@@ -39,8 +39,9 @@ class GameHouseTest : public EngineTest {
       const std::string name = path.substr(start, end - start);
       Transform* next = nullptr;
       if (!t) {
-        GameObject* g = GameObject::Find(name);
-        next = g ? g->transform() : nullptr;
+        // Roots by name, inactive ones (Doduze waits hidden) included.
+        for (GameObject* g : SceneManager::GetActiveScene().GetRootGameObjects())
+          if (!next && g->name == name) next = g->transform();
       } else {
         for (int i = 0; i < t->childCount() && !next; ++i)
           if (t->GetChild(i)->gameObject()->name == name) next = t->GetChild(i);

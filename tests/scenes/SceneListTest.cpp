@@ -25,7 +25,7 @@ class SceneListTest : public EngineTest {
     fs::remove_all(root_);
     fs::create_directories(root_ / "scenes");
     const fs::path real = HOUSECAT_ASSETS_DIR;
-    for (const char* d : {"physics", "sprites", "fonts", "sounds", "anim", "strings"})
+    for (const char* d : {"physics", "sprites", "fonts", "sounds", "anim", "strings", "prefabs"})
       fs::create_directory_symlink(real / d, root_ / d);
     fs::copy_file(real / "scenes" / "Home.json", root_ / "scenes" / "Home.json");
     fs::copy_file(fs::path(HOUSECAT_FIXTURES_DIR) / "scenes" / "Game.json",
@@ -47,7 +47,7 @@ TEST_F(SceneListTest, TheGamesScenesLoadFromTheirFilesByNameAndIndex) {
   EXPECT_EQ(SceneManager::sceneCountInBuildSettings(), 3);
   EXPECT_EQ(scenes::FindScene("Home")->buildIndex, 0);
   EXPECT_EQ(scenes::FindScene("Game")->buildIndex, 1);
-  EXPECT_STREQ(scenes::StartScene().name, "Sandbox");
+  EXPECT_STREQ(scenes::StartScene().name, "Home");
 
   SceneManager::LoadScene("Game");
   Step();
@@ -62,7 +62,7 @@ TEST_F(SceneListTest, TheGamesScenesLoadFromTheirFilesByNameAndIndex) {
   SceneManager::LoadScene(0);
   Step();
   EXPECT_EQ(SceneManager::GetActiveScene().name(), "Home");
-  EXPECT_NE(GameObject::Find("PlayButton"), nullptr);
+  EXPECT_NE(GameObject::Find("HomeManager"), nullptr);
   EXPECT_EQ(GameObject::Find("Floor"), nullptr);
   for (const auto& e : log.entries()) EXPECT_NE(e.level, LogLevel::Error) << e.message;
 }

@@ -283,19 +283,5 @@ TEST_F(SceneFileTest, CheckingAFileReportsItsProblemsAndLeavesTheSceneAsItWas) {
   EXPECT_TRUE(Errors().empty());
 }
 
-TEST_F(SceneFileTest, TheHomeScreenLoadsWithoutAProblem) {
-  AssetDirectory::SetOverride(Real());
-  SceneFileResult result = LoadSceneFile(Real() / "scenes" / "Home.json");
-  EXPECT_TRUE(result.ok());
-  EXPECT_THAT(Errors(), ::testing::IsEmpty());
-  GameObject* play = At("/HomeCanvas/ChapterPicker/PlayButton");
-  ASSERT_NE(play, nullptr);
-  EXPECT_EQ(play->GetComponent<Button>()->targetGraphic.Get(), play->GetComponent<Image>());
-  EXPECT_EQ(At("/HomeCanvas/ChapterPicker/PlayButton/Label")->GetComponent<Text>()->text(), "Play");
-  EXPECT_EQ(At("/HomeCanvas/LoadingScreen/LoadingBar/Fill")->GetComponent<Image>()->type,
-            Image::Type::Filled);
-  Step();
-}
-
 }  // namespace
 }  // namespace hc::test

@@ -96,7 +96,9 @@ TEST_F(FlyMoneyTest, TheWaveZigZagsAcrossTheLineAtTheGivenHeight) {
       ASSERT_TRUE(std::isfinite(path[i].x) && std::isfinite(path[i].y));
       float side = SideOf(c.start, c.end, path[i]);
       EXPECT_NEAR(std::fabs(side), 60.f, 0.01f) << i;
-      if (previousSide != 0.f) EXPECT_LT(side * previousSide, 0.f) << "same side twice at " << i;
+      if (previousSide != 0.f) {
+        EXPECT_LT(side * previousSide, 0.f) << "same side twice at " << i;
+      }
       previousSide = side;
       EXPECT_EQ(path[i].z, 0.f);
     }

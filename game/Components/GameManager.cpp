@@ -1,0 +1,131 @@
+#include "game/Components/GameManager.h"
+
+#include "engine/render/Camera.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/SceneFile.h"
+#include "game/Components/SceneDataPass.h"
+#include "game/Components/UI/UIManager.h"
+#include "game/Core/SoundManager.h"
+#include "game/Core/SoundNames.h"
+#include "game/Utils/Prefs.h"
+
+namespace hc {
+
+void GameManager::Start() {
+  Time::targetFrameRate = kTargetFrameRate;
+  SoundManager::Instance()->PlayMusic(SceneDataPass::Instance()->IsPlayZudeRuzevMode
+                                          ? SoundNames::MusicNight
+                                          : SoundNames::MusicHouse);
+  if (Prefs::CURRENT_MAIN_QUEST() > 1)
+    if (GameObject* d = doduze.Get()) d->SetActive(true);
+}
+
+void GameManager::OnDestroy() {
+  GameSingleton<GameManager>::OnDestroy();
+  if (SoundManager* sound = SoundManager::InstanceIfExists()) sound->StopMusic();
+}
+
+void GameManager::SetCamCutScene(bool isCutScene) {
+  if (VirtualCamera* cam = camPlayer.Get()) cam->gameObject()->SetActive(!isCutScene);
+  if (Camera* main = Camera::main())
+    main->cullingMask = isCutScene ? kCutSceneCullingMask : -1;
+  else
+    Log::Warning("SetCamCutScene: there is no main camera to set the culling mask on");
+  // Control comes back through SetActivePlayerControl when the cut scene says so.
+  if (isCutScene)
+    if (Player* cat = player.Get()) cat->CanControl(false);
+}
+
+void GameManager::SetActivePlayerControl(bool active) {
+  if (Player* cat = player.Get()) cat->CanControl(active);
+}
+
+void GameManager::PlayTivi() {
+  const bool wasPlaying = isTiviActive;
+  isTiviActive = !isTiviActive;
+  VideoPlayer* tv = tivi.Get();
+  if (!tv) {
+    Log::Warning("PlayTivi: the TV has no video player");
+    return;
+  }
+  if (wasPlaying)
+    tv->Stop();
+  else
+    tv->Play();
+}
+
+Prism* GameManager::MakePrism() {
+  UIManager* hud = UIManager::InstanceIfExists();
+  Transform* root = hud ? hud->transform() : nullptr;
+  Transform* parent = root && root->childCount() > 0 ? root->GetChild(0) : root;
+  if (!parent) {
+    Log::Error("HighlightAll: there is no HUD to put markers on");
+    return nullptr;
+  }
+  GameObject* made = LoadTemplate(prismTemplate, parent);
+  Prism* prism = made ? made->GetComponent<Prism>() : nullptr;
+  if (!prism) {
+    Log::Error("HighlightAll: the marker template '", prismTemplate, "' has no Prism on its root");
+    if (made) Destroy(made);
+    return nullptr;
+  }
+  made->transform()->SetAsFirstSibling();
+  return prism;
+}
+
+void GameManager::HighlightAll(int type) {
+  const auto mask = static_cast<uint32_t>(type);
+  size_t match = 0;
+  for (const Ref<LoadableObject>& ref : listInteractableObjectInGame) {
+    LoadableObject* object = ref.Get();
+    if (!object || (static_cast<uint32_t>(object->type) & ~mask) != 0) continue;
+    Prism* prism = nullptr;
+    if (match < ListGeneratedPrism.size()) {
+      prism = ListGeneratedPrism[match].Get();
+      if (prism) {
+        prism->gameObject()->SetActive(true);
+      } else {
+        // A marker destroyed from outside: a new one takes its place.
+        if (!(prism = MakePrism())) return;
+        ListGeneratedPrism[match] = prism;
+      }
+    } else {
+      if (!(prism = MakePrism())) return;
+      ListGeneratedPrism.emplace_back(prism);
+    }
+    ++match;
+    prism->followTransform = object->transform();
+    listPrism.emplace_back(prism);
+  }
+}
+
+void GameManager::RemoveAllHighlight() {
+  for (const Ref<Prism>& ref : listPrism)
+    if (Prism* prism = ref.Get()) prism->gameObject()->SetActive(false);
+  listPrism.clear();
+}
+
+void GameManager::UpdateHighlight() {
+  for (const Ref<Prism>& ref : listPrism)
+    if (Prism* prism = ref.Get()) prism->Follow();
+}
+
+void GameManager::Describe(Fields<GameManager>& f) {
+  f.Add("camPlayer", &GameManager::camPlayer)
+      .Add("listInteractableObjectInGame", &GameManager::listInteractableObjectInGame)
+      .Add("player", &GameManager::player)
+      .Add("doduze", &GameManager::doduze)
+      .Add("prismTemplate", &GameManager::prismTemplate)
+      .Add("remote", &GameManager::remote)
+      .Add("tivi", &GameManager::tivi)
+      .Add("isTiviActive", &GameManager::isTiviActive)
+      .Internal("listPrism", &GameManager::listPrism)
+      .Internal("ListGeneratedPrism", &GameManager::ListGeneratedPrism)
+      .Method("SetCamCutScene", &GameManager::SetCamCutScene)
+      .Method("SetActivePlayerControl", &GameManager::SetActivePlayerControl)
+      .Method("PlayTivi", &GameManager::PlayTivi)
+      .Method("HighlightAll", &GameManager::HighlightAll)
+      .Method("RemoveAllHighlight", &GameManager::RemoveAllHighlight);
+}
+
+}  // namespace hc

@@ -1,0 +1,11 @@
+#include "game/Components/SceneDataPass.h"
+
+#include "engine/scene/Fields.h"
+
+namespace hc {
+
+void SceneDataPass::Describe(Fields<SceneDataPass>& f) {
+  f.Add("IsPlayZudeRuzevMode", &SceneDataPass::IsPlayZudeRuzevMode);
+}
+
+}  // namespace hc

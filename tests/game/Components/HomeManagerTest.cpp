@@ -1,0 +1,174 @@
+// The home scene as its file builds it: the loading bar on fixed steps, the chapter picker, Play
+// handing the chapter to the gameplay scene, the titles in the current language.
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+#include "engine/platform/AssetDirectory.h"
+#include "engine/platform/SystemLanguage.h"
+#include "engine/scene/SceneFile.h"
+#include "engine/services/LocalizationSettings.h"
+#include "engine/ui/Ui.h"
+#include "game/Components/HomeManager.h"
+#include "game/Components/SceneDataPass.h"
+#include "game/GameComponents.h"
+#include "game/Utils/Prefs.h"
+
+namespace hc::test {
+namespace {
+
+class HomeManagerTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    HomeManager::showAppOpenAdsFirst = false;  // a fresh run
+    DeviceLanguage::SetOverride(SystemLanguage::English);
+    LocalizationSettings::Get().Configure(LocalizationSettings::DefaultSettings());
+    RegisterGameComponents();
+    // The gameplay scene's contents do not matter here: one marker object.
+    SceneManager::RegisterScene("Game", 1, [](Scene&) { GameObject::Create("Game Marker"); });
+    Prefs::SAVE_FISH(12);
+    Prefs::SAVE_KEY(3);
+    SceneManager::RegisterScene(
+        "Home", 0, [](Scene&) { LoadSceneFile(AssetDirectory::Get() / "scenes/Home.json"); });
+    SceneManager::LoadScene("Home");
+    home = HomeManager::Instance();
+  }
+  void TearDown() override {
+    DeviceLanguage::SetOverride(std::optional<SystemLanguage>{});
+    HomeManager::showAppOpenAdsFirst = false;
+  }
+  // One frame holding exactly one fixed step.
+  void FixedStep() { engine().Frame(Time::fixedDeltaTime); }
+  // Starts the scene and runs the loading bar out, one fixed step a frame; returns how many steps
+  // the bar took.
+  int FinishLoading() {
+    Step();
+    int steps = 0;
+    while (home->LoadingObject->activeSelf() && steps < 1000) {
+      FixedStep();
+      ++steps;
+    }
+    return steps;
+  }
+  std::string Title() const { return home->chapterTitleText->text(); }
+
+  HomeManager* home = nullptr;
+};
+
+TEST_F(HomeManagerTest, TheFirstLoadFillsTheBarForEightSecondsAFixedStepAtATime) {
+  ASSERT_NE(home, nullptr);
+  for (const auto& e : log.entries())
+    if (e.level >= LogLevel::Warning)
+      ADD_FAILURE() << "the home screen loads cleanly: " << e.message;
+  ASSERT_NE(home->playButton.Get(), nullptr);
+  EXPECT_EQ(home->playButton->targetGraphic.Get(), home->playButton->GetComponent<Image>());
+  EXPECT_EQ(home->processBar->type, Image::Type::Filled);
+  Step();  // Start: the bar goes up and the home screen waits behind it
+  EXPECT_TRUE(home->LoadingObject->activeSelf());
+  EXPECT_FALSE(home->homeObject->activeSelf());
+  EXPECT_EQ(home->fishText->text(), "12");
+  EXPECT_EQ(home->keyText->text(), "3");
+
+  // The bar shows elapsed / 8 after every fixed step, the elapsed time summed as the routine sums
+  // it, and stops once that reaches 8 s.
+  float elapsed = 0;
+  int steps = 0;
+  while (elapsed < HomeManager::kFirstLoadSeconds) {
+    ASSERT_TRUE(home->LoadingObject->activeSelf()) << "after " << steps << " steps";
+    FixedStep();
+    elapsed += Time::fixedDeltaTime;
+    ++steps;
+    EXPECT_FLOAT_EQ(home->processBar->fillAmount, elapsed / HomeManager::kFirstLoadSeconds)
+        << "step " << steps;
+  }
+  EXPECT_NEAR(steps, 400, 1);
+  EXPECT_FALSE(home->LoadingObject->activeSelf());
+  EXPECT_TRUE(home->homeObject->activeSelf());
+  EXPECT_TRUE(HomeManager::showAppOpenAdsFirst);
+  FixedStep();
+  EXPECT_FLOAT_EQ(home->processBar->fillAmount, elapsed / HomeManager::kFirstLoadSeconds);
+}
+
+TEST_F(HomeManagerTest, BackAndNextWrapRoundTheTwoChapters) {
+  FinishLoading();
+  EXPECT_EQ(home->selectedChapter, 1);
+  EXPECT_EQ(Title(), "Dizu diz uradi");
+  struct Case {
+    bool next;
+    int chapter;
+    const char* title;
+    const char* picture;
+  };
+  for (const Case& c :
+       {Case{false, 2, "Zude Ruzev", "chapter_2"}, Case{false, 1, "Dizu diz uradi", "chapter_1"},
+        Case{true, 2, "Zude Ruzev", "chapter_2"}, Case{true, 1, "Dizu diz uradi", "chapter_1"}}) {
+    ASSERT_TRUE((c.next ? home->nextButton : home->backButton)->Press());
+    EXPECT_EQ(home->selectedChapter, c.chapter);
+    EXPECT_EQ(home->chapterText->text(), std::to_string(c.chapter));
+    EXPECT_EQ(Title(), c.title);
+    EXPECT_EQ(home->chapterImage->sprite, c.picture);
+  }
+}
+
+TEST_F(HomeManagerTest, PlayOnChapterOneAfterChapterTwoClearsTheModeAndWaitsThreeSeconds) {
+  FinishLoading();
+  SceneDataPass::Instance()->IsPlayZudeRuzevMode = true;  // chapter 2 was played in this run
+  ASSERT_TRUE(home->playButton->Press());
+  EXPECT_FALSE(SceneDataPass::Instance()->IsPlayZudeRuzevMode);
+  EXPECT_TRUE(home->LoadingObject->activeSelf());
+  EXPECT_FALSE(home->homeObject->activeSelf());
+
+  Advance(2.9);  // the later loads take 3 s: the gameplay scene is held back until then
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "Home");
+  EXPECT_GT(home->processBar->fillAmount, 0.9f);
+  Advance(0.2);
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "Game");
+  EXPECT_NE(GameObject::Find("Game Marker"), nullptr);
+  EXPECT_EQ(HomeManager::InstanceIfExists(), nullptr);
+  EXPECT_FALSE(SceneDataPass::Instance()->IsPlayZudeRuzevMode) << "the flag survives the load";
+
+  // Home again, now with a 3 s bar; chapter 2 sets the flag.
+  SceneManager::LoadScene("Home");
+  home = HomeManager::Instance();
+  EXPECT_EQ(FinishLoading(), 150);
+  home->nextButton->Press();
+  home->playButton->Press();
+  EXPECT_TRUE(SceneDataPass::Instance()->IsPlayZudeRuzevMode);
+}
+
+TEST_F(HomeManagerTest, ALanguageChangeReloadsTheTitlesAndShowsTheCurrentChapterAgain) {
+  FinishLoading();
+  home->nextButton->Press();
+  EXPECT_EQ(Title(), "Zude Ruzev");
+  auto& loc = LocalizationSettings::Get();
+  loc.SetSelectedLocale(loc.AvailableLocales()[loc.LocaleIndexFor(SystemLanguage::Russian)]);
+  Step(3);  // the table answers on a later frame
+  EXPECT_EQ(Title(), "Зуде Рузев");
+  EXPECT_EQ(home->chapterText->text(), "2");
+  EXPECT_EQ(home->chapterNameLocalize[0], "Дизу диз уради");
+}
+
+TEST_F(HomeManagerTest, AFishChangePopsTheCounterThenWritesTheNewCount) {
+  FinishLoading();
+  Prefs::SAVE_FISH(20);
+  Advance(0.1);
+  EXPECT_GT(home->fishText->transform()->localScale().x, 1.05f);
+  EXPECT_EQ(home->fishText->text(), "12") << "the count changes at the top of the pop";
+  Advance(0.5);
+  EXPECT_EQ(home->fishText->text(), "20");
+  EXPECT_FLOAT_EQ(home->fishText->transform()->localScale().x, 1.f);
+}
+
+TEST_F(HomeManagerTest, TheShopsGiftFliesToTheFishCounterThenCallsBack) {
+  FinishLoading();
+  int landed = 0;
+  home->DoFlyFish(Vector3(960, 540, 0), 2, [&landed] { ++landed; });
+  Step(2);
+  EXPECT_EQ(home->flyMoney->flyingIcons(), 1) << "two fish fly as one icon";
+  EXPECT_EQ(landed, 0);
+  Advance(3);
+  EXPECT_EQ(landed, 1);
+  EXPECT_EQ(home->flyMoney->flyingIcons(), 0);
+}
+
+}  // namespace
+}  // namespace hc::test
