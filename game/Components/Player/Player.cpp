@@ -280,7 +280,10 @@ void Player::UnEquipCurrentSpecialItem() {
   if (usingSpecialItem) EquipSpecialItem(usingSpecialType, false);
 }
 
-void Player::BeAttacked() { _canControl = false; }
+void Player::BeAttacked() {
+  _canControl = false;
+  if (MouseLookCam* look = mouseLookCam.Get()) look->SetCamBeAttacked();
+}
 
 void Player::DealDmg() {
   Fire(headAnimator, kFall);
