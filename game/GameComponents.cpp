@@ -16,6 +16,7 @@
 #include "game/Components/Player/HoldObject.h"
 #include "game/Components/Player/MouseLookCam.h"
 #include "game/Components/Player/Player.h"
+#include "game/Components/Player/ScreenTransition.h"
 #include "game/Components/SceneDataPass.h"
 #include "game/Components/UI/BasePanel.h"
 #include "game/Components/UI/BlackBG.h"
@@ -69,6 +70,7 @@ void RegisterGameComponents() {
   c.Register<MouseLookCam>("MouseLookCam");
   c.Register<HoldObject>("HoldObject");
   c.Register<Player>("Player");
+  c.Register<ScreenTransition>("ScreenTransition");
   // HUD
   c.Register<UIManager>("UIManager");
   c.Register<UIMainQuest>("UIMainQuest");

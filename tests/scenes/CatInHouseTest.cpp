@@ -77,6 +77,8 @@ TEST_F(CatInHouseTest, WalksToTheVaseGrabsItAndBreaksItOnAWall) {
         parent && parent->gameObject()->name == "Pieces" && !parent->parent()) {
       container = parent;
       if (!body->isKinematic()) ++free;
+      // Scattered over the floor and the bench, not shot to the ceiling.
+      EXPECT_LT(body->transform()->position().y, 1.f);
     }
   ASSERT_NE(container, nullptr);
   EXPECT_LT(container->position().z, 5.4f);

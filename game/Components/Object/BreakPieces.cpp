@@ -60,7 +60,7 @@ void BreakPieces::Build() {
   }
   float mass = pieceMass;
   if (!(mass > 0.f)) {
-    mass = 0.1f;
+    mass = 1.f;
     Log::Error("BreakPieces on '", object->gameObject()->name, "': pieceMass ", pieceMass,
                " is not above 0; using ", mass);
   }

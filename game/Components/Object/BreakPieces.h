@@ -16,9 +16,11 @@ class BreakPieces : public MonoBehaviour {
   static constexpr int kMinPieces = 6;
   static constexpr int kMaxPieces = 12;
 
-  int pieceCount = 8;      // 6 to 12
-  int seed = 1;            // the same seed cuts the same pieces
-  float pieceMass = 0.1f;  // kilograms each
+  int pieceCount = 8;  // 6 to 12
+  int seed = 1;        // the same seed cuts the same pieces
+  // Kilograms each: the break pushes each piece with 2 N·s, which sends a 1 kg piece off at about
+  // 2 m/s, a scatter across the floor (a light piece would shoot to the ceiling).
+  float pieceMass = 1.f;
 
   static void Describe(Fields<BreakPieces>& f);
 

@@ -7,9 +7,11 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
+#include "game/Components/GameManager.h"
 #include "game/Components/Localiz/UpdateLocalize.h"
 #include "game/Components/Player/MouseLookCam.h"
 #include "game/Components/Player/Player.h"
+#include "game/Components/UI/Prism.h"
 #include "game/Components/UI/UIManager.h"
 #include "game/Core/SoundManager.h"
 #include "game/Core/SoundNames.h"
@@ -248,6 +250,19 @@ void HoldObject::CarryItem(GameObject* itemToCarry) {
   Transform* t = itemToCarry->transform();
   if (lo->sizeType == SizeObjectType::Normal) t->SetLocalScale(t->localScale() * carryScale);
   if (lo->sizeType == SizeObjectType::Big) t->SetLocalScale(t->localScale() * carryBigScale);
+
+  // A hint marker over the object has done its work.
+  if (GameManager* game = GameManager::InstanceIfExists()) {
+    auto& prisms = game->listPrism;
+    for (auto it = prisms.begin(); it != prisms.end(); ++it) {
+      Prism* prism = it->Get();
+      if (!prism || prism->followTransform.Get() != t) continue;
+      prisms.erase(it);
+      prism->gameObject()->SetActive(false);
+      prism->followTransform = nullptr;
+      break;
+    }
+  }
 
   Transform* point = nullptr;
   bool control = true;

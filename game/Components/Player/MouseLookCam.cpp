@@ -6,6 +6,7 @@
 #include "engine/core/Input.h"
 #include "engine/scene/Fields.h"
 #include "engine/ui/EventSystem.h"
+#include "game/Components/GameManager.h"
 #include "game/Utils/Prefs.h"
 
 namespace hc {
@@ -71,6 +72,15 @@ void MouseLookCam::OnDragFPP(float inputX, float sensitiveX, float inputY, float
 
 void MouseLookCam::OnDrag() {
   OnDragFPP(Input::GetAxis("Mouse X"), sensitivityX, Input::GetAxis("Mouse Y"), sensitivityY);
+}
+
+void MouseLookCam::SetCamBeAttacked() {
+  const GameManager* game = GameManager::InstanceIfExists();
+  const GameObject* doduze = game ? game->doduze.Get() : nullptr;
+  Transform* cam = camFPS.Get();
+  if (!doduze || !cam) return;
+  const Vector3 toHer = doduze->transform()->position() - cam->position();
+  if (Vec3::SqrMagnitude(toHer) > 1e-8f) cam->SetRotation(Quat::LookRotation(toHer, Vec3::up));
 }
 
 void MouseLookCam::ResetCam() {

@@ -43,6 +43,8 @@ class MouseLookCam : public MonoBehaviour {
   // One drag step from the pointer axes "Mouse X" and "Mouse Y".
   void OnDrag();
   void SetSentivity();
+  // Faces Doduze (the gameplay scene's); the accumulated angles stay.
+  void SetCamBeAttacked();
   // Back to looking straight along the cat; the accumulated angles stay, so the next drag swings
   // the view back towards them.
   void ResetCam();

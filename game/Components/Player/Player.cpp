@@ -16,6 +16,7 @@
 #include "engine/ui/Joystick.h"
 #include "game/Components/Player/HoldObject.h"
 #include "game/Components/Player/MouseLookCam.h"
+#include "game/Components/Player/ScreenTransition.h"
 #include "game/Components/UI/UIManager.h"
 #include "game/Core/ItemPoolManager.h"
 #include "game/Core/SoundManager.h"
@@ -46,6 +47,7 @@ void Player::Describe(Fields<Player>& f) {
       .Add("controller", &Player::controller)
       .Add("animator", &Player::animator)
       .Add("headAnimator", &Player::headAnimator)
+      .Add("transitionAnimator", &Player::transitionAnimator)
       .Add("duckPool", &Player::duckPool)
       .Add("spawnPos", &Player::spawnPos)
       .Add("playerTf", &Player::playerTf)
@@ -278,7 +280,10 @@ void Player::UnEquipCurrentSpecialItem() {
   if (usingSpecialItem) EquipSpecialItem(usingSpecialType, false);
 }
 
-void Player::BeAttacked() { _canControl = false; }
+void Player::BeAttacked() {
+  _canControl = false;
+  if (MouseLookCam* look = mouseLookCam.Get()) look->SetCamBeAttacked();
+}
 
 void Player::DealDmg() {
   Fire(headAnimator, kFall);
@@ -286,11 +291,20 @@ void Player::DealDmg() {
 }
 
 Routine Player::IEFall() {
+  UIManager* hud = UIManager::InstanceIfExists();
+  if (hud) hud->SetActiveCanvas(false);
   Play(SoundNames::CatMeowDead);
-  co_await WaitForSecondsRealtime(0.5f);
-  co_await WaitForSecondsRealtime(2.5f);
+  co_await WaitForSecondsRealtime(kFallMeowSeconds);
+  ScreenTransition* transition = transitionAnimator.Get();
+  if (transition) {
+    transition->gameObject()->SetActive(true);
+    transition->Play();
+  }
+  co_await WaitForSecondsRealtime(kFallTransitionSeconds);
+  if (transition) transition->gameObject()->SetActive(false);
   if (MouseLookCam* look = mouseLookCam.Get()) look->ResetCam();
   _canControl = true;
+  if (UIManager* shown = UIManager::InstanceIfExists()) shown->SetActiveCanvas(true);
 }
 
 void Player::GrabAnim() { Fire(animator, kGrab); }

@@ -14,6 +14,7 @@ class HoldObject;
 class ItemPoolManager;
 class MouseLookCam;
 class ParticleSystem;
+class ScreenTransition;
 
 // The cat the player steers in first person: walking, gravity and the jump on its capsule, the
 // action buttons (Interact, Grab, Attack, Jump), the special items held in view, the fall after a
@@ -29,11 +30,14 @@ class Player : public MonoBehaviour {
   static constexpr float kCannonPutAway = 1.5f;  // seconds after the attack
   static constexpr float kSpecialPutAway = 2.f;
   static constexpr int kMeowMinSeconds = 5, kMeowMaxSeconds = 29;
+  static constexpr float kFallMeowSeconds = 0.5f;  // real time before the transition
+  static constexpr float kFallTransitionSeconds = 2.5f;
 
   Ref<Transform> spawnPoint;
   Ref<CharacterController> controller;
-  Ref<Animator> animator;      // body: "isWalking", "jump", "push", "grab"
-  Ref<Animator> headAnimator;  // view rig: "fall"
+  Ref<Animator> animator;                    // body: "isWalking", "jump", "push", "grab"
+  Ref<Animator> headAnimator;                // view rig: "fall"
+  Ref<ScreenTransition> transitionAnimator;  // played after a hit
   Ref<ItemPoolManager> duckPool;
   Ref<Transform> spawnPos;    // the cannon's muzzle
   Ref<Transform> playerTf;    // the cat's model

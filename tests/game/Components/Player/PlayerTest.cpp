@@ -1,5 +1,7 @@
 // The cat's walk, gravity and jump, and its attack with a special item.
 #include "CatFixture.h"
+#include "game/Components/GameManager.h"
+#include "game/Components/Player/ScreenTransition.h"
 #include "game/Core/ItemPoolManager.h"
 
 namespace hc::test {
@@ -79,19 +81,32 @@ TEST_F(PlayerTest, HangsInPlaceWhileControlIsOff) {
   InputDevice::ClearAxis("Vertical");
 }
 
-// After a hit the cat hangs still; the fall gives control back 3 s later in real time, even under
-// a paused game, with the view reset.
+// A hit freezes the cat facing Doduze; the fall gives control back 3 s later in real time, even
+// under a paused game, with the view reset.
 TEST_F(PlayerTest, TheFallEndsOnRealTime) {
+  GameObject* cover = GameObject::Create("Transition");
+  cover->SetActive(false);
+  auto* transition = cover->AddComponent<ScreenTransition>();
+  transition->cover = cover->AddComponent<Image>();
+  player->transitionAnimator = transition;
+  auto* game = GameObject::Create("GameManager")->AddComponent<GameManager>();
+  game->doduze = GameObject::Create("Doduze");
+  game->doduze->transform()->SetPosition({-3, 0.22f, 0});
   player->BeAttacked();
   EXPECT_FALSE(player->CanControl());
+  EXPECT_NEAR(Vec3::Distance(view->forward(), {-1, 0, 0}), 0.f, 0.02f);
   Face(70, 30);
   player->DealDmg();
   Time::timeScale = 0;
-  Advance(2.9);
+  Advance(1.2);
+  EXPECT_TRUE(cover->activeSelf());
+  EXPECT_GT(transition->cover->color.a, 0.5f);
+  Advance(1.7);
   EXPECT_FALSE(player->CanControl());
   Advance(0.2);
   EXPECT_TRUE(player->CanControl());
   EXPECT_EQ(view->localRotation(), Quat::identity);
+  EXPECT_FALSE(cover->activeSelf());
   Time::timeScale = 1;
 }
 
