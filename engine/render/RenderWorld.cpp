@@ -19,6 +19,17 @@ constexpr float kShadowMapTexels = 2048.f;
 // Casters this far beyond the shadowed area towards the sun still throw their shadow into it.
 constexpr float kShadowCasterReach = 40.f;
 
+// A round shape whose box reaches fewer pixels than these from its centre (on screen, or texels
+// of the shadow map) is drawn at the next coarser detail; a caster under a texel is left out.
+constexpr float kFullDetailPixels = 40.f;
+constexpr float kMiddleDetailPixels = 12.f;
+constexpr float kShadowMiddleDetailTexels = 8.f;
+constexpr float kShadowSmallestTexels = 1.f;
+
+int DetailFor(float pixels) {
+  return pixels >= kFullDetailPixels ? 0 : pixels >= kMiddleDetailPixels ? 1 : kCoarsestDetail;
+}
+
 bool OnLayer(int mask, int layer) { return layer >= 0 && layer < 32 && (mask & (1 << layer)) != 0; }
 
 }  // namespace
@@ -87,6 +98,10 @@ const RenderFrame& RenderWorld::BuildFrame(int width, int height) {
   f.viewProjection = f.projection * f.view;
   f.cameraPosition = cam.transform()->position();
   const Frustum frustum = Frustum::FromMatrix(f.viewProjection);
+  // Pixels per metre at one metre from the eye.
+  const float pixelsPerMetre =
+      static_cast<float>(f.height) * 0.5f /
+      std::tan(Mathf::Clamp(cam.fieldOfView, 1.f, 179.f) * 0.5f * Mathf::Deg2Rad);
 
   std::unordered_map<const GameObject*, VideoPlayer*> screens;
   if (VideoPlayback* playback = VideoPlayback::Find())
@@ -99,12 +114,14 @@ const RenderFrame& RenderWorld::BuildFrame(int width, int height) {
     r->visible_ = true;
     DrawItem item;
     item.renderer = r;
-    item.mesh = r->mesh.get();
+    item.distance = Vec3::Distance(box.center, f.cameraPosition);
+    const float reach = glm::length(box.extents);
+    item.mesh = PrimitiveDetail(
+        r->mesh.get(), DetailFor(reach * pixelsPerMetre / std::max(item.distance - reach, 0.01f)));
     item.material = r->sharedMaterial.get();
     item.model = r->transform()->localToWorldMatrix();
     if (!screens.empty())
       if (auto it = screens.find(r->gameObject()); it != screens.end()) item.video = it->second;
-    item.distance = Vec3::Distance(box.center, f.cameraPosition);
     (item.material && item.material->transparent() ? f.transparent : f.opaque).push_back(item);
   }
   // Opaque surfaces grouped so each mesh and texture is bound once; blended ones back to front.
@@ -167,10 +184,13 @@ void RenderWorld::CollectShadowCasters(RenderFrame& f, const Light& light, const
     if (!r->castShadows || !r->mesh) continue;
     if (r->sharedMaterial && r->sharedMaterial->transparent()) continue;
     if (!OnLayer(cam.cullingMask, r->gameObject()->layer)) continue;
-    if (!frustum.Intersects(r->bounds())) continue;
+    const Bounds box = r->bounds();
+    if (!frustum.Intersects(box)) continue;
+    const float texels = glm::length(box.extents) / texel;
+    if (texels < kShadowSmallestTexels) continue;
     DrawItem item;
     item.renderer = r;
-    item.mesh = r->mesh.get();
+    item.mesh = PrimitiveDetail(r->mesh.get(), texels >= kShadowMiddleDetailTexels ? 1 : 2);
     item.material = r->sharedMaterial.get();
     item.model = r->transform()->localToWorldMatrix();
     f.sun.casters.push_back(item);

@@ -123,6 +123,55 @@ TEST_F(RenderWorldTest, TheBrightestSunCastsShadowsFromWhatCastsAndStandsInItsWa
   EXPECT_FALSE(frame().sun.present);
 }
 
+// Round shapes covering few pixels are drawn coarser; in the shadow map too, and a caster smaller
+// than one of its texels is left out. Other meshes keep their own.
+TEST_F(RenderWorldTest, SmallOrFarRoundShapesAreDrawnCoarser) {
+  GameObject* sun = GameObject::Create("Sun");
+  sun->transform()->SetEulerAngles({90, 0, 0});
+  sun->AddComponent<Light>();
+  struct Case {
+    const char* what;
+    PrimitiveType shape;
+    Vector3 at;
+    float scale;
+    int detail;  // on screen
+    bool casts;
+  };
+  const Case cases[] = {
+      {"a ball near the eye", PrimitiveType::Sphere, {0, 0, 3}, 1.f, 0, true},
+      {"a ball across the room", PrimitiveType::Sphere, {0, 0, 30}, 1.f, 1, true},
+      {"a bead far off", PrimitiveType::Sphere, {0, 0, 40}, 0.05f, 2, true},
+      {"a grain of dust", PrimitiveType::Sphere, {0.2f, 0, 2}, 0.002f, 2, false},
+      {"a far pole", PrimitiveType::Cylinder, {1, 0, 35}, 0.3f, 2, true},
+      {"a far box", PrimitiveType::Cube, {-1, 0, 35}, 0.3f, 0, true},
+  };
+  std::vector<MeshRenderer*> made;
+  for (const Case& c : cases) {
+    GameObject* g = CreatePrimitive(c.shape, c.what);
+    g->transform()->SetPosition(c.at);
+    g->transform()->SetLocalScale(Vector3(c.scale));
+    made.push_back(g->GetComponent<MeshRenderer>());
+  }
+  RenderWorld::Get().BuildFrame(1280, 720);
+  auto drawn = [](const std::vector<DrawItem>& items, const MeshRenderer* r) -> const Mesh* {
+    for (const DrawItem& d : items)
+      if (d.renderer == r) return d.mesh;
+    return nullptr;
+  };
+  for (size_t i = 0; i < made.size(); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    const Mesh* full = made[i]->mesh.get();
+    EXPECT_EQ(drawn(frame().opaque, made[i]), PrimitiveDetail(full, cases[i].detail));
+    const Mesh* shadow = drawn(frame().sun.casters, made[i]);
+    EXPECT_EQ(shadow != nullptr, cases[i].casts);
+    if (shadow && cases[i].shape != PrimitiveType::Cube) EXPECT_NE(shadow, full);
+  }
+  const Mesh* sphere = GetPrimitiveMesh(PrimitiveType::Sphere).get();
+  EXPECT_LT(PrimitiveDetail(sphere, 1)->triangleCount(), sphere->triangleCount() / 3);
+  EXPECT_LT(PrimitiveDetail(sphere, 2)->triangleCount(),
+            PrimitiveDetail(sphere, 1)->triangleCount());
+}
+
 TEST_F(RenderWorldTest, OutlinesGoToTheRenderersTheSourceCameraSees) {
   MeshRenderer* seen = Cube("seen", {0, 0, 5});
   MeshRenderer* hidden = Cube("behind", {0, 0, -5});
