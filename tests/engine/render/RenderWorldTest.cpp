@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
@@ -170,6 +171,44 @@ TEST_F(RenderWorldTest, SmallOrFarRoundShapesAreDrawnCoarser) {
   EXPECT_LT(PrimitiveDetail(sphere, 1)->triangleCount(), sphere->triangleCount() / 3);
   EXPECT_LT(PrimitiveDetail(sphere, 2)->triangleCount(),
             PrimitiveDetail(sphere, 1)->triangleCount());
+}
+
+// Casters that stand still come first and keep their part of the shadow map (the same version)
+// until one of them moves, leaves, or the map follows the view elsewhere.
+TEST_F(RenderWorldTest, StillCastersKeepTheirShadowUntilSomethingChanges) {
+  GameObject* sun = GameObject::Create("Sun");
+  sun->transform()->SetEulerAngles({60, 20, 0});
+  sun->AddComponent<Light>();
+  MeshRenderer* table = Cube("table", {0, 0, 5});
+  MeshRenderer* chair = Cube("chair", {1, 0, 5});
+  MeshRenderer* cat = Cube("cat", {-1, 0, 5});
+  auto stillOnes = [&] {
+    std::vector<const MeshRenderer*> out;
+    for (size_t i = 0; i < frame().sun.stillCasters; ++i)
+      out.push_back(frame().sun.casters[i].renderer);
+    return out;
+  };
+  for (int i = 0; i < 40; ++i) {
+    cat->transform()->SetPosition({-1, 0, 5.f + 0.01f * static_cast<float>(i)});
+    Step();
+  }
+  EXPECT_THAT(stillOnes(), ::testing::UnorderedElementsAre(table, chair));
+  EXPECT_EQ(frame().sun.casters.size(), 3u);
+  const uint64_t kept = frame().sun.stillVersion;
+  cat->transform()->SetPosition({-1, 0.5f, 5});
+  Step();
+  EXPECT_EQ(frame().sun.stillVersion, kept) << "a moving caster leaves the still part alone";
+
+  chair->transform()->SetPosition({1.5f, 0, 5});
+  Step();
+  EXPECT_NE(frame().sun.stillVersion, kept) << "a still caster moved";
+  EXPECT_THAT(stillOnes(), ::testing::ElementsAre(table));
+
+  for (int i = 0; i < 40; ++i) Step();
+  const uint64_t settled = frame().sun.stillVersion;
+  camera->transform()->SetPosition({0, 0, 20});
+  Step();
+  EXPECT_NE(frame().sun.stillVersion, settled) << "the map followed the view";
 }
 
 TEST_F(RenderWorldTest, OutlinesGoToTheRenderersTheSourceCameraSees) {
