@@ -10,6 +10,10 @@ std::shared_ptr<const StreamSource> StreamSource::Open(std::vector<uint8_t> byte
                                                        std::string& error) {
   std::shared_ptr<StreamSource> s(new StreamSource());
   s->bytes_ = std::move(bytes);
+  if (!OggLinksReadable(s->bytes_)) {
+    error = "a link of the chained file is damaged";
+    return nullptr;
+  }
   OggMemoryReader reader{s->bytes_};
   if (int rc = reader.Open(true); rc != 0) {
     error = OggOpenError(rc);

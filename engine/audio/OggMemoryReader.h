@@ -19,6 +19,12 @@ struct OggMemoryReader {
   int Open(bool seekable);
 };
 
+// Whether the headers of every link of a chained file read, checked page by page without decoding
+// any sound. A seekable open walks all the links first, and libvorbisfile 1.3.7 leaks the headers
+// of a link when a later one is damaged (xiph/vorbis issue 125): such a file is read front to
+// back instead.
+bool OggLinksReadable(std::span<const uint8_t> bytes);
+
 // What an open's failure code means, for a log line.
 const char* OggOpenError(int code);
 

@@ -165,7 +165,9 @@ TEST_F(RenderWorldTest, SmallOrFarRoundShapesAreDrawnCoarser) {
     EXPECT_EQ(drawn(frame().opaque, made[i]), PrimitiveDetail(full, cases[i].detail));
     const Mesh* shadow = drawn(frame().sun.casters, made[i]);
     EXPECT_EQ(shadow != nullptr, cases[i].casts);
-    if (shadow && cases[i].shape != PrimitiveType::Cube) EXPECT_NE(shadow, full);
+    if (shadow && cases[i].shape != PrimitiveType::Cube) {
+      EXPECT_NE(shadow, full);
+    }
   }
   const Mesh* sphere = GetPrimitiveMesh(PrimitiveType::Sphere).get();
   EXPECT_LT(PrimitiveDetail(sphere, 1)->triangleCount(), sphere->triangleCount() / 3);
