@@ -87,21 +87,23 @@ bool SceneRenderer::Init(std::string& error, const RenderQuality& quality) {
 }
 
 bool SceneRenderer::SetQuality(const RenderQuality& quality, std::string& error) {
-  if (!Lit(quality.shadowTaps, error)) return false;
+  if (!Lit(quality.shadowTaps, true, error) || !Lit(quality.shadowTaps, false, error)) return false;
   if (!EnsureShadowMap(quality.shadowMapSize, error)) return false;
   quality_ = quality;
   return true;
 }
 
-const Program* SceneRenderer::Lit(int taps, std::string& error) {
-  auto& slot = lit_[taps];
+const Program* SceneRenderer::Lit(int taps, bool textured, std::string& error) {
+  const int key = taps * 2 + (textured ? 1 : 0);
+  auto& slot = lit_[key];
   if (slot) return slot.get();
   auto p = std::make_unique<Program>();
-  const std::string fragment =
-      "#define SHADOW_TAPS " + std::to_string(taps) + "\n" + shaders::kLitFragment;
+  const std::string fragment = "#define SHADOW_TAPS " + std::to_string(taps) +
+                               "\n#define TEXTURED " + (textured ? "1" : "0") + "\n" +
+                               shaders::kLitFragment;
   if (!p->Build("lit", std::string(shaders::kInstanceInputs) + shaders::kLitVertex, fragment,
                 error)) {
-    lit_.erase(taps);
+    lit_.erase(key);
     return nullptr;
   }
   p->Use();
@@ -208,7 +210,7 @@ void SceneRenderer::Prepare(std::span<const DrawItem> items, std::vector<Batch>&
                instances_.data(), GL_STREAM_DRAW);
 }
 
-void SceneRenderer::DrawBatches(const std::vector<Batch>& batches, bool textured) {
+void SceneRenderer::DrawBatches(std::span<const Batch> batches, bool textured) {
   for (const Batch& b : batches) {
     const Resources::GpuMesh& g = resources_.MeshFor(*b.mesh);
     if (g.indexCount == 0) continue;
@@ -302,25 +304,28 @@ void SceneRenderer::Draw(const RenderFrame& f) {
 void SceneRenderer::DrawScene(const RenderFrame& f, bool shadows, GLuint target, int w, int h) {
   std::string error;
   const int taps = f.sun.shadows == Light::Shadows::Hard ? 1 : quality_.shadowTaps;
-  const Program* lit = Lit(taps, error);
-  if (!lit) lit = Lit(quality_.shadowTaps, error);
+  const Program* lit = Lit(taps, true, error);
+  const Program* plain = Lit(taps, false, error);
+  if (!lit || !plain) lit = plain = Lit(quality_.shadowTaps, true, error);
   if (!lit) return;
-  lit->Use();
-  Matrix(lit->Uniform("uViewProjection"), f.viewProjection);
-  Matrix(lit->Uniform("uShadowViewProjection"), f.sun.shadowViewProjection);
   // About one and a half texels of the shadow map, in metres.
   const Matrix4x4& svp = f.sun.shadowViewProjection;
   float perMetre = std::sqrt(svp[0][0] * svp[0][0] + svp[1][0] * svp[1][0] + svp[2][0] * svp[2][0]);
   const float mapSize = static_cast<float>(shadowMapSize_);
   float texelMetres = perMetre > 0 ? 2.f / (perMetre * mapSize) : 0.f;
-  glUniform1f(lit->Uniform("uShadowNormalOffset"), shadows ? texelMetres * 1.5f : 0.f);
-  Vector3 toLight = -f.sun.direction;
-  glUniform3f(lit->Uniform("uToLight"), toLight.x, toLight.y, toLight.z);
-  float k = f.sun.present ? f.sun.intensity : 0.f;
-  glUniform3f(lit->Uniform("uLightColor"), f.sun.color.r * k, f.sun.color.g * k, f.sun.color.b * k);
-  glUniform3f(lit->Uniform("uAmbient"), f.ambient.r, f.ambient.g, f.ambient.b);
-  glUniform1f(lit->Uniform("uShadowStrength"), shadows ? f.sun.shadowStrength : 0.f);
-  glUniform1f(lit->Uniform("uShadowTexel"), 1.f / mapSize);
+  const Vector3 toLight = -f.sun.direction;
+  const float k = f.sun.present ? f.sun.intensity : 0.f;
+  for (const Program* p : {plain, lit}) {
+    p->Use();
+    Matrix(p->Uniform("uViewProjection"), f.viewProjection);
+    Matrix(p->Uniform("uShadowViewProjection"), f.sun.shadowViewProjection);
+    glUniform1f(p->Uniform("uShadowNormalOffset"), shadows ? texelMetres * 1.5f : 0.f);
+    glUniform3f(p->Uniform("uToLight"), toLight.x, toLight.y, toLight.z);
+    glUniform3f(p->Uniform("uLightColor"), f.sun.color.r * k, f.sun.color.g * k, f.sun.color.b * k);
+    glUniform3f(p->Uniform("uAmbient"), f.ambient.r, f.ambient.g, f.ambient.b);
+    glUniform1f(p->Uniform("uShadowStrength"), shadows ? f.sun.shadowStrength : 0.f);
+    glUniform1f(p->Uniform("uShadowTexel"), 1.f / mapSize);
+  }
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowSampled_ ? shadowSampled_ : shadowDepth_);
   glActiveTexture(GL_TEXTURE0);
@@ -331,7 +336,15 @@ void SceneRenderer::DrawScene(const RenderFrame& f, bool shadows, GLuint target,
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
   Prepare(f.opaque, batches_);
-  DrawBatches(batches_, true);
+  // Untextured surfaces (most of the house) skip the texture lookup; their order among the
+  // opaque ones does not matter.
+  const GLuint white = resources_.White();
+  auto untextured = std::stable_partition(batches_.begin(), batches_.end(),
+                                          [&](const Batch& b) { return b.texture == white; });
+  plain->Use();
+  DrawBatches(std::span<const Batch>(batches_.begin(), untextured), false);
+  lit->Use();
+  DrawBatches(std::span<const Batch>(untextured, batches_.end()), true);
 
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

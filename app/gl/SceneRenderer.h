@@ -55,7 +55,7 @@ class SceneRenderer {
 
   // Groups consecutive items sharing mesh and texture and uploads their instances.
   void Prepare(std::span<const DrawItem> items, std::vector<Batch>& batches);
-  void DrawBatches(const std::vector<Batch>& batches, bool textured);
+  void DrawBatches(std::span<const Batch> batches, bool textured);
   void ShadowPass(const RenderFrame& f);
   // Surfaces, particles and outlines into `target`, of w × h pixels.
   void DrawScene(const RenderFrame& f, bool shadows, GLuint target, int w, int h);
@@ -74,12 +74,13 @@ class SceneRenderer {
   // A depth texture of size² for the sun's shadow and a framebuffer drawing into it.
   static bool MakeShadowTarget(GLuint& fbo, GLuint& depth, int size);
   void DrawCasters(const RenderFrame& f, size_t first, size_t count);
-  // The lit program filtering the sun's shadow with `taps` lookups, built the first time asked.
-  const Program* Lit(int taps, std::string& error);
+  // The lit program filtering the sun's shadow with `taps` lookups, with or without the surface's
+  // texture, built the first time asked.
+  const Program* Lit(int taps, bool textured, std::string& error);
 
   Resources resources_;
   RenderQuality quality_;
-  std::map<int, std::unique_ptr<Program>> lit_;  // by shadow taps
+  std::map<int, std::unique_ptr<Program>> lit_;  // by shadow taps and texturing
   Program flat_, particles_, outlineComposite_;
   GLuint instanceVbo_ = 0;
   std::vector<Instance> instances_;

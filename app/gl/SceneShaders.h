@@ -40,8 +40,9 @@ void main() {
 }
 )";
 
-// SHADOW_TAPS (1, 2, 4 or 9) is defined in front by the renderer: a software rasterizer runs both
-// sides of a branch, so the filter is chosen when the program is built, not per pixel.
+// SHADOW_TAPS (1, 2, 4 or 9) and TEXTURED (0 or 1) are defined in front by the renderer: a
+// software rasterizer runs both sides of a branch, so the filter and the texture lookup are chosen
+// when the program is built, not per pixel.
 inline constexpr const char* kLitFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
@@ -85,7 +86,11 @@ float Sunlit() {
 }
 
 void main() {
+#if TEXTURED
   vec4 base = vColor * texture(uTexture, vUv);
+#else
+  vec4 base = vColor;
+#endif
   if (vFlags.x > 0.5) {
     fragColor = base;
     return;
