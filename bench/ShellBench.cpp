@@ -2,7 +2,8 @@
 //  - BM_SceneFrame/<scene>/<quality>/<threads>: frames per second of a whole scene at 1280 × 720
 //    (shadows on, and an outline on screen where bench/input/<scene>.txt aims at something),
 //    with all cores or two render threads (a phone's share). The goal: 60 and 30 fps.
-//    Scenes come from HOUSECAT_BENCH_SCENES (comma-separated, default "Sandbox").
+//    Scenes come from HOUSECAT_BENCH_SCENES (comma-separated, default "Sandbox,Game": the test
+//    room and the house).
 //  - BM_StartToFirstFrame: from process start to the first frame on the screen (goal 0.5 s).
 //  - BM_LitCubes: the renderer alone drawing many lit cubes with the sun's shadows (the batching
 //    budget: 2 000 cubes in about 16 ms).
@@ -139,7 +140,7 @@ BENCHMARK(BM_LitCubes)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->MinT
 // One frame benchmark per scene, quality level and thread count.
 void RegisterSceneFrames() {
   const char* list = std::getenv("HOUSECAT_BENCH_SCENES");
-  std::string scenes = list && *list ? list : "Sandbox";
+  std::string scenes = list && *list ? list : "Sandbox,Game";
   for (size_t begin = 0; begin <= scenes.size();) {
     size_t end = std::min(scenes.find(',', begin), scenes.size());
     std::string scene = scenes.substr(begin, end - begin);

@@ -16,10 +16,10 @@ RenderQuality RenderQuality::For(QualityLevel level) {
       q.renderScale = 0.75f;
       break;
     case QualityLevel::Medium:
-      // Four bilinear comparisons half a texel apart soften the edge over three texels, close to
-      // the nine of high at less than half the lookups.
+      // Two bilinear comparisons half a texel apart along the diagonal soften the edge over two
+      // texels: each lookup costs about a tenth of the house's frame on a phone's two cores.
       q.shadowMapSize = 1024;
-      q.shadowTaps = 4;
+      q.shadowTaps = 2;
       break;
     case QualityLevel::High:
       q.shadowMapSize = 2048;

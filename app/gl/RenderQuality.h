@@ -16,7 +16,7 @@ enum class QualityLevel { Low = 0, Medium = 1, High = 2 };
 struct RenderQuality {
   QualityLevel level = QualityLevel::Medium;
   int shadowMapSize = 1024;  // texels a side
-  int shadowTaps = 4;        // filtered lookups per pixel: 1, 4 or 9 (each a 2 × 2 comparison)
+  int shadowTaps = 2;        // filtered lookups per pixel: 1, 2, 4 or 9 (each a 2 × 2 comparison)
   float renderScale = 1.f;   // the scene's pixels per window pixel, each way; the UI stays sharp
   int msaaSamples = 0;       // 0: none
 

@@ -42,6 +42,8 @@ SceneRenderer::~SceneRenderer() {
   glDeleteBuffers(1, &instanceVbo_);
   glDeleteFramebuffers(1, &shadowFbo_);
   glDeleteTextures(1, &shadowDepth_);
+  glDeleteFramebuffers(1, &stillFbo_);
+  glDeleteTextures(1, &stillDepth_);
   glDeleteVertexArrays(1, &particleVao_);
   glDeleteBuffers(1, &particleCorners_);
   glDeleteBuffers(1, &particleInstances_);
@@ -85,21 +87,23 @@ bool SceneRenderer::Init(std::string& error, const RenderQuality& quality) {
 }
 
 bool SceneRenderer::SetQuality(const RenderQuality& quality, std::string& error) {
-  if (!Lit(quality.shadowTaps, error)) return false;
+  if (!Lit(quality.shadowTaps, true, error) || !Lit(quality.shadowTaps, false, error)) return false;
   if (!EnsureShadowMap(quality.shadowMapSize, error)) return false;
   quality_ = quality;
   return true;
 }
 
-const Program* SceneRenderer::Lit(int taps, std::string& error) {
-  auto& slot = lit_[taps];
+const Program* SceneRenderer::Lit(int taps, bool textured, std::string& error) {
+  const int key = taps * 2 + (textured ? 1 : 0);
+  auto& slot = lit_[key];
   if (slot) return slot.get();
   auto p = std::make_unique<Program>();
-  const std::string fragment =
-      "#define SHADOW_TAPS " + std::to_string(taps) + "\n" + shaders::kLitFragment;
+  const std::string fragment = "#define SHADOW_TAPS " + std::to_string(taps) +
+                               "\n#define TEXTURED " + (textured ? "1" : "0") + "\n" +
+                               shaders::kLitFragment;
   if (!p->Build("lit", std::string(shaders::kInstanceInputs) + shaders::kLitVertex, fragment,
                 error)) {
-    lit_.erase(taps);
+    lit_.erase(key);
     return nullptr;
   }
   p->Use();
@@ -111,12 +115,23 @@ const Program* SceneRenderer::Lit(int taps, std::string& error) {
 
 bool SceneRenderer::EnsureShadowMap(int size, std::string& error) {
   if (shadowDepth_ && size == shadowMapSize_) return true;
-  if (!shadowDepth_) {
-    glGenTextures(1, &shadowDepth_);
-    glGenFramebuffers(1, &shadowFbo_);
+  if (!MakeShadowTarget(shadowFbo_, shadowDepth_, size) ||
+      !MakeShadowTarget(stillFbo_, stillDepth_, size)) {
+    error = "the shadow map's framebuffer is incomplete";
+    return false;
+  }
+  shadowMapSize_ = size;
+  stillVersion_ = 0;  // drawn anew at this size
+  return true;
+}
+
+bool SceneRenderer::MakeShadowTarget(GLuint& fbo, GLuint& depth, int size) {
+  if (!depth) {
+    glGenTextures(1, &depth);
+    glGenFramebuffers(1, &fbo);
   }
   // The sun's depth, compared in the shader's lookups.
-  glBindTexture(GL_TEXTURE_2D, shadowDepth_);
+  glBindTexture(GL_TEXTURE_2D, depth);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
                GL_UNSIGNED_INT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -125,19 +140,14 @@ bool SceneRenderer::EnsureShadowMap(int size, std::string& error) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowDepth_, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth, 0);
   GLenum none = GL_NONE;
   glDrawBuffers(1, &none);
   glReadBuffer(GL_NONE);
   const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (!complete) {
-    error = "the shadow map's framebuffer is incomplete";
-    return false;
-  }
-  shadowMapSize_ = size;
-  return true;
+  return complete;
 }
 
 bool SceneRenderer::EnsureSceneTarget(int w, int h) {
@@ -171,7 +181,7 @@ bool SceneRenderer::EnsureSceneTarget(int w, int h) {
   return true;
 }
 
-void SceneRenderer::Prepare(const std::vector<DrawItem>& items, std::vector<Batch>& batches) {
+void SceneRenderer::Prepare(std::span<const DrawItem> items, std::vector<Batch>& batches) {
   instances_.clear();
   batches.clear();
   for (const DrawItem& item : items) {
@@ -200,7 +210,7 @@ void SceneRenderer::Prepare(const std::vector<DrawItem>& items, std::vector<Batc
                instances_.data(), GL_STREAM_DRAW);
 }
 
-void SceneRenderer::DrawBatches(const std::vector<Batch>& batches, bool textured) {
+void SceneRenderer::DrawBatches(std::span<const Batch> batches, bool textured) {
   for (const Batch& b : batches) {
     const Resources::GpuMesh& g = resources_.MeshFor(*b.mesh);
     if (g.indexCount == 0) continue;
@@ -219,17 +229,35 @@ void SceneRenderer::DrawBatches(const std::vector<Batch>& batches, bool textured
 }
 
 void SceneRenderer::ShadowPass(const RenderFrame& f) {
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, shadowMapSize_, shadowMapSize_);
-  glClear(GL_DEPTH_BUFFER_BIT);
-  if (f.sun.casters.empty()) return;
+  const size_t still = std::min(f.sun.stillCasters, f.sun.casters.size());
+  if (f.sun.stillVersion != stillVersion_) {
+    glBindFramebuffer(GL_FRAMEBUFFER, stillFbo_);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    DrawCasters(f, 0, still);
+    stillVersion_ = f.sun.stillVersion;
+  }
+  shadowSampled_ = stillDepth_;
+  if (still == f.sun.casters.size()) return;
+  // The moving casters over a copy of the still ones.
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
+  glBlitFramebuffer(0, 0, shadowMapSize_, shadowMapSize_, 0, 0, shadowMapSize_, shadowMapSize_,
+                    GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  DrawCasters(f, still, f.sun.casters.size() - still);
+  shadowSampled_ = shadowDepth_;
+}
+
+void SceneRenderer::DrawCasters(const RenderFrame& f, size_t first, size_t count) {
+  if (count == 0) return;
   flat_.Use();
   Matrix(flat_.Uniform("uViewProjection"), f.sun.shadowViewProjection);
   // Both faces go in, pushed back a little: thin boxes and planes cast too, without acne.
   glDisable(GL_CULL_FACE);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.f);
-  Prepare(f.sun.casters, batches_);
+  Prepare(std::span<const DrawItem>(f.sun.casters).subspan(first, count), batches_);
   DrawBatches(batches_, false);
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
@@ -242,6 +270,7 @@ void SceneRenderer::Draw(const RenderFrame& f) {
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+  shadowSampled_ = shadowDepth_;
   if (shadows) ShadowPass(f);
 
   // The scene's own pixels: the window's, or an off-screen target at the render scale.
@@ -275,27 +304,30 @@ void SceneRenderer::Draw(const RenderFrame& f) {
 void SceneRenderer::DrawScene(const RenderFrame& f, bool shadows, GLuint target, int w, int h) {
   std::string error;
   const int taps = f.sun.shadows == Light::Shadows::Hard ? 1 : quality_.shadowTaps;
-  const Program* lit = Lit(taps, error);
-  if (!lit) lit = Lit(quality_.shadowTaps, error);
+  const Program* lit = Lit(taps, true, error);
+  const Program* plain = Lit(taps, false, error);
+  if (!lit || !plain) lit = plain = Lit(quality_.shadowTaps, true, error);
   if (!lit) return;
-  lit->Use();
-  Matrix(lit->Uniform("uViewProjection"), f.viewProjection);
-  Matrix(lit->Uniform("uShadowViewProjection"), f.sun.shadowViewProjection);
   // About one and a half texels of the shadow map, in metres.
   const Matrix4x4& svp = f.sun.shadowViewProjection;
   float perMetre = std::sqrt(svp[0][0] * svp[0][0] + svp[1][0] * svp[1][0] + svp[2][0] * svp[2][0]);
   const float mapSize = static_cast<float>(shadowMapSize_);
   float texelMetres = perMetre > 0 ? 2.f / (perMetre * mapSize) : 0.f;
-  glUniform1f(lit->Uniform("uShadowNormalOffset"), shadows ? texelMetres * 1.5f : 0.f);
-  Vector3 toLight = -f.sun.direction;
-  glUniform3f(lit->Uniform("uToLight"), toLight.x, toLight.y, toLight.z);
-  float k = f.sun.present ? f.sun.intensity : 0.f;
-  glUniform3f(lit->Uniform("uLightColor"), f.sun.color.r * k, f.sun.color.g * k, f.sun.color.b * k);
-  glUniform3f(lit->Uniform("uAmbient"), f.ambient.r, f.ambient.g, f.ambient.b);
-  glUniform1f(lit->Uniform("uShadowStrength"), shadows ? f.sun.shadowStrength : 0.f);
-  glUniform1f(lit->Uniform("uShadowTexel"), 1.f / mapSize);
+  const Vector3 toLight = -f.sun.direction;
+  const float k = f.sun.present ? f.sun.intensity : 0.f;
+  for (const Program* p : {plain, lit}) {
+    p->Use();
+    Matrix(p->Uniform("uViewProjection"), f.viewProjection);
+    Matrix(p->Uniform("uShadowViewProjection"), f.sun.shadowViewProjection);
+    glUniform1f(p->Uniform("uShadowNormalOffset"), shadows ? texelMetres * 1.5f : 0.f);
+    glUniform3f(p->Uniform("uToLight"), toLight.x, toLight.y, toLight.z);
+    glUniform3f(p->Uniform("uLightColor"), f.sun.color.r * k, f.sun.color.g * k, f.sun.color.b * k);
+    glUniform3f(p->Uniform("uAmbient"), f.ambient.r, f.ambient.g, f.ambient.b);
+    glUniform1f(p->Uniform("uShadowStrength"), shadows ? f.sun.shadowStrength : 0.f);
+    glUniform1f(p->Uniform("uShadowTexel"), 1.f / mapSize);
+  }
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadowDepth_);
+  glBindTexture(GL_TEXTURE_2D, shadowSampled_ ? shadowSampled_ : shadowDepth_);
   glActiveTexture(GL_TEXTURE0);
 
   // Our meshes turn outwards by the right-hand rule in a world whose forward is +Z; the view
@@ -304,7 +336,15 @@ void SceneRenderer::DrawScene(const RenderFrame& f, bool shadows, GLuint target,
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
   Prepare(f.opaque, batches_);
-  DrawBatches(batches_, true);
+  // Untextured surfaces (most of the house) skip the texture lookup; their order among the
+  // opaque ones does not matter.
+  const GLuint white = resources_.White();
+  auto untextured = std::stable_partition(batches_.begin(), batches_.end(),
+                                          [&](const Batch& b) { return b.texture == white; });
+  plain->Use();
+  DrawBatches(std::span<const Batch>(batches_.begin(), untextured), false);
+  lit->Use();
+  DrawBatches(std::span<const Batch>(untextured, batches_.end()), true);
 
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -53,8 +54,8 @@ class SceneRenderer {
   };
 
   // Groups consecutive items sharing mesh and texture and uploads their instances.
-  void Prepare(const std::vector<DrawItem>& items, std::vector<Batch>& batches);
-  void DrawBatches(const std::vector<Batch>& batches, bool textured);
+  void Prepare(std::span<const DrawItem> items, std::vector<Batch>& batches);
+  void DrawBatches(std::span<const Batch> batches, bool textured);
   void ShadowPass(const RenderFrame& f);
   // Surfaces, particles and outlines into `target`, of w × h pixels.
   void DrawScene(const RenderFrame& f, bool shadows, GLuint target, int w, int h);
@@ -70,17 +71,27 @@ class SceneRenderer {
   // The off-screen scene at this size (and the quality's samples); false when it is not needed.
   bool EnsureSceneTarget(int w, int h);
   bool EnsureShadowMap(int size, std::string& error);
-  // The lit program filtering the sun's shadow with `taps` lookups, built the first time asked.
-  const Program* Lit(int taps, std::string& error);
+  // A depth texture of size² for the sun's shadow and a framebuffer drawing into it.
+  static bool MakeShadowTarget(GLuint& fbo, GLuint& depth, int size);
+  void DrawCasters(const RenderFrame& f, size_t first, size_t count);
+  // The lit program filtering the sun's shadow with `taps` lookups, with or without the surface's
+  // texture, built the first time asked.
+  const Program* Lit(int taps, bool textured, std::string& error);
 
   Resources resources_;
   RenderQuality quality_;
-  std::map<int, std::unique_ptr<Program>> lit_;  // by shadow taps
+  std::map<int, std::unique_ptr<Program>> lit_;  // by shadow taps and texturing
   Program flat_, particles_, outlineComposite_;
   GLuint instanceVbo_ = 0;
   std::vector<Instance> instances_;
   GLuint shadowFbo_ = 0, shadowDepth_ = 0;
   int shadowMapSize_ = 0;
+  // The still casters' shadow map, kept while the frame's stillVersion stays the same; each frame
+  // starts from a copy of it and adds the moving casters.
+  GLuint stillFbo_ = 0, stillDepth_ = 0;
+  uint64_t stillVersion_ = 0;
+  // What the lit pass samples: the still map itself when nothing moves, else the frame's own.
+  GLuint shadowSampled_ = 0;
   GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
   int sceneW_ = 0, sceneH_ = 0, sceneSamples_ = 0;
   GLuint particleVao_ = 0, particleCorners_ = 0, particleInstances_ = 0;

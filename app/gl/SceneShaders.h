@@ -40,8 +40,9 @@ void main() {
 }
 )";
 
-// SHADOW_TAPS (1, 4 or 9) is defined in front by the renderer: a software rasterizer runs both
-// sides of a branch, so the filter is chosen when the program is built, not per pixel.
+// SHADOW_TAPS (1, 2, 4 or 9) and TEXTURED (0 or 1) are defined in front by the renderer: a
+// software rasterizer runs both sides of a branch, so the filter and the texture lookup are chosen
+// when the program is built, not per pixel.
 inline constexpr const char* kLitFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
@@ -63,6 +64,11 @@ float Sunlit() {
     return 1.0;
 #if SHADOW_TAPS == 1
   return texture(uShadowMap, p);
+#elif SHADOW_TAPS == 2
+  // Two bilinear comparisons half a texel out along the diagonal soften the edge over two texels.
+  float h = 0.5 * uShadowTexel;
+  return 0.5 * (texture(uShadowMap, vec3(p.xy + vec2(-h, -h), p.z)) +
+                texture(uShadowMap, vec3(p.xy + vec2(h, h), p.z)));
 #elif SHADOW_TAPS == 4
   // Each lookup compares and blends 2 x 2 texels; four of them half a texel out cover 3 x 3.
   float h = 0.5 * uShadowTexel;
@@ -80,7 +86,11 @@ float Sunlit() {
 }
 
 void main() {
+#if TEXTURED
   vec4 base = vColor * texture(uTexture, vUv);
+#else
+  vec4 base = vColor;
+#endif
   if (vFlags.x > 0.5) {
     fragColor = base;
     return;

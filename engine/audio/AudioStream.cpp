@@ -1,58 +1,22 @@
 #include "engine/audio/AudioStream.h"
 
-#include <vorbis/vorbisfile.h>
-
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
 
-#include "engine/audio/AudioDecoders.h"
+#include "engine/audio/OggMemoryReader.h"
 
 namespace hc::audio {
-
-// vorbisfile reads the track through these from the shared bytes; each cursor has its own place.
-struct OggMemoryReader {
-  std::span<const uint8_t> bytes;
-  size_t pos = 0;
-  OggVorbis_File file{};
-
-  static size_t Read(void* dst, size_t size, size_t count, void* self) {
-    auto* r = static_cast<OggMemoryReader*>(self);
-    if (size == 0) return 0;
-    size_t have = std::min(size * count, r->bytes.size() - r->pos);
-    std::memcpy(dst, r->bytes.data() + r->pos, have);
-    r->pos += have;
-    return have / size;
-  }
-  static int Seek(void* self, ogg_int64_t offset, int whence) {
-    auto* r = static_cast<OggMemoryReader*>(self);
-    const auto size = static_cast<ogg_int64_t>(r->bytes.size());
-    ogg_int64_t base = whence == SEEK_SET   ? 0
-                       : whence == SEEK_CUR ? static_cast<ogg_int64_t>(r->pos)
-                                            : size;
-    if (base + offset < 0 || base + offset > size) return -1;
-    r->pos = static_cast<size_t>(base + offset);
-    return 0;
-  }
-  static long Tell(void* self) {
-    return static_cast<long>(static_cast<OggMemoryReader*>(self)->pos);
-  }
-
-  bool Open() {
-    ov_callbacks callbacks{Read, Seek, nullptr, Tell};
-    return ov_open_callbacks(this, &file, nullptr, 0, callbacks) == 0;
-  }
-};
 
 std::shared_ptr<const StreamSource> StreamSource::Open(std::vector<uint8_t> bytes,
                                                        std::string& error) {
   std::shared_ptr<StreamSource> s(new StreamSource());
   s->bytes_ = std::move(bytes);
+  if (!OggLinksReadable(s->bytes_)) {
+    error = "a link of the chained file is damaged";
+    return nullptr;
+  }
   OggMemoryReader reader{s->bytes_};
-  if (!reader.Open()) {
-    // The whole-file decoder names what is wrong with the file.
-    error = DecodeOgg(s->bytes_).error;
-    if (error.empty()) error = "not a readable OGG Vorbis file";
+  if (int rc = reader.Open(true); rc != 0) {
+    error = OggOpenError(rc);
     return nullptr;
   }
   vorbis_info* info = ov_info(&reader.file, -1);
@@ -91,7 +55,7 @@ std::shared_ptr<const StreamSource> StreamSource::Open(std::vector<uint8_t> byte
 StreamCursor::StreamCursor(std::shared_ptr<const StreamSource> source)
     : source_(std::move(source)), reader_(std::make_unique<OggMemoryReader>()) {
   reader_->bytes = source_->bytes();
-  open_ = reader_->Open();
+  open_ = reader_->Open(true) == 0;
   failed_ = !open_;
   block_.reserve(static_cast<size_t>(kBlockFrames + 1) * static_cast<size_t>(source_->channels()));
   SeekTo(source_->headFrames());

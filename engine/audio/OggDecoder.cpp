@@ -1,60 +1,20 @@
-#include <vorbis/vorbisfile.h>
-
-#include <algorithm>
-#include <cstring>
-
 #include "engine/audio/AudioDecoders.h"
+#include "engine/audio/OggMemoryReader.h"
 
 namespace hc::audio {
 
-namespace {
-
-// vorbisfile reads the bytes in memory front to back through this.
-struct Cursor {
-  std::span<const uint8_t> bytes;
-  size_t pos = 0;
-};
-
-size_t Read(void* dst, size_t size, size_t count, void* source) {
-  auto* c = static_cast<Cursor*>(source);
-  if (size == 0) return 0;
-  size_t want = size * count;
-  size_t have = std::min(want, c->bytes.size() - c->pos);
-  std::memcpy(dst, c->bytes.data() + c->pos, have);
-  c->pos += have;
-  return have / size;
-}
-
-const char* OpenError(int code) {
-  switch (code) {
-    case OV_ENOTVORBIS:
-      return "not an OGG Vorbis stream";
-    case OV_EBADHEADER:
-      return "the Vorbis headers are damaged";
-    case OV_EVERSION:
-      return "unsupported Vorbis version";
-    case OV_EREAD:
-      return "read error";
-    default:
-      return "not a readable OGG Vorbis file";
-  }
-}
-
-}  // namespace
-
 DecodedSound DecodeOgg(std::span<const uint8_t> bytes) {
   DecodedSound out;
-  Cursor cursor{bytes};
+  OggMemoryReader reader{bytes};
   // Opened as a stream, without seek or tell: a seekable open first walks the whole chain of
   // links, and libvorbisfile 1.3.7 leaks the headers of a link when a later one is damaged
   // (xiph/vorbis issue 125). Read front to back, a damaged link ends the sound instead, and the
   // links before it still play.
-  ov_callbacks callbacks{Read, nullptr, nullptr, nullptr};
-  OggVorbis_File file;
-  if (int rc = ov_open_callbacks(&cursor, &file, nullptr, 0, callbacks); rc != 0) {
-    out.error = OpenError(rc);
+  if (int rc = reader.Open(false); rc != 0) {
+    out.error = OggOpenError(rc);
     return out;
   }
+  OggVorbis_File& file = reader.file;
   vorbis_info* info = ov_info(&file, -1);
   out.channels = info ? info->channels : 0;
   out.frequency = info ? static_cast<int>(info->rate) : 0;

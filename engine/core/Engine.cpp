@@ -279,17 +279,26 @@ void Engine::ProcessDestroys() {
   for (int round = 0; round < 16; ++round) {
     std::vector<State::PendingDestroy> due;
     auto& q = st.destroyQueue;
-    for (auto it = q.begin(); it != q.end();) {
-      if (it->time <= st.time + kTimeEpsilon) {
-        due.push_back(*it);
-        it = q.erase(it);
-      } else {
-        ++it;
+    size_t kept = 0;
+    for (size_t i = 0; i < q.size(); ++i) {
+      if (q[i].time <= st.time + kTimeEpsilon)
+        due.push_back(q[i]);
+      else
+        q[kept++] = q[i];
+    }
+    q.resize(kept);
+    if (due.empty()) break;
+    // Each object's OnDisable and OnDestroy in the order destroyed; then all leave together.
+    std::vector<Ref<GameObject>> torn;
+    for (auto& d : due) {
+      Object* o = ObjectTable::Resolve(d.id);
+      if (auto* g = dynamic_cast<GameObject*>(o)) {
+        if (st.TearDown(g)) torn.emplace_back(g);
+      } else if (auto* c = dynamic_cast<Component*>(o)) {
+        st.DestroyComponentNow(c);
       }
     }
-    if (due.empty()) break;
-    for (auto& d : due)
-      if (Object* o = ObjectTable::Resolve(d.id)) st.DestroyNow(o);
+    State::DetachAndFree(torn);
   }
 }
 
@@ -445,8 +454,8 @@ void Engine::State::CallOnDestroy(GameObject* g) {
   }
 }
 
-void Engine::State::DestroyGameObjectNow(GameObject* g) {
-  if (g->destroying_) return;
+bool Engine::State::TearDown(GameObject* g) {
+  if (g->destroying_) return false;
   Ref<GameObject> keep(g);
   ++teardownDepth;
   // OnDisable for everything that was live, children after parents.
@@ -455,9 +464,20 @@ void Engine::State::DestroyGameObjectNow(GameObject* g) {
   if (wasActive) g->RefreshActive();  // destroying now reads as inactive: OnDisable below
   CallOnDestroy(g);
   --teardownDepth;
-  if (!keep) return;
-  std::unique_ptr<GameObject> owned = g->DetachFromOwner();
-  owned.reset();
+  return static_cast<bool>(keep);
+}
+
+void Engine::State::DestroyGameObjectNow(GameObject* g) {
+  if (TearDown(g)) g->DetachFromOwner().reset();
+}
+
+void Engine::State::DetachAndFree(const std::vector<Ref<GameObject>>& torn) {
+  std::vector<GameObject*> live;
+  live.reserve(torn.size());
+  for (auto& r : torn)
+    if (GameObject* g = r.Get()) live.push_back(g);
+  // Freed one after another, in the order they were destroyed.
+  for (auto& owned : GameObject::DetachMany(live)) owned.reset();
 }
 
 void Engine::State::DestroyComponentNow(Component* c) {
@@ -537,8 +557,10 @@ void Engine::State::DestroyAllRoots(Scene& scene) {
     std::vector<Ref<GameObject>> roots;
     roots.reserve(scene.roots_.size());
     for (auto& r : scene.roots_) roots.emplace_back(r.get());
+    std::vector<Ref<GameObject>> torn;
     for (auto& r : roots)
-      if (GameObject* g = r.Get()) DestroyGameObjectNow(g);
+      if (GameObject* g = r.Get(); g && TearDown(g)) torn.push_back(r);
+    DetachAndFree(torn);
   }
   if (scene.roots_.empty()) return;
   Log::Error("Scene '", scene.name(), "': OnDestroy kept making objects for ", kMaxTeardownRounds,

@@ -90,6 +90,12 @@ struct Engine::State {
 
   void DestroyNow(Object* o);
   void DestroyGameObjectNow(GameObject* g);
+  // The first half of destroying g: OnDisable and OnDestroy through its subtree. True when g is
+  // still there afterwards and should leave its owner (false: gone already, or going).
+  bool TearDown(GameObject* g);
+  // The second half for many torn-down objects at once: they leave their owners' lists in one pass
+  // per list and are freed, in the order given. Objects gone meanwhile are skipped.
+  static void DetachAndFree(const std::vector<Ref<GameObject>>& torn);
   void DestroyComponentNow(Component* c);
   // Runs the deferred hooks of every loaded object once nothing defers them any more.
   void SyncAll();

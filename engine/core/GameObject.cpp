@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/core/EngineState.h"
 #include "engine/core/Scene.h"
@@ -92,6 +93,41 @@ std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
   if (parent_) parent_->TouchHierarchy();
   parent_ = nullptr;
   return self;
+}
+
+std::vector<std::unique_ptr<GameObject>> GameObject::DetachMany(
+    const std::vector<GameObject*>& objects) {
+  std::vector<std::vector<std::unique_ptr<GameObject>>*> lists;
+  std::unordered_set<const void*> seen;
+  for (GameObject* g : objects) {
+    if (g->leaving_) continue;  // named twice
+    g->leaving_ = true;
+    auto& list = g->OwnerList();
+    if (seen.insert(&list).second) lists.push_back(&list);
+  }
+  // Ownership passes back to `out` below, in the order given; until then the leaving objects are
+  // held by nothing, and nothing runs in between.
+  for (auto* list : lists) {
+    size_t kept = 0;
+    for (size_t i = 0; i < list->size(); ++i) {
+      auto& p = (*list)[i];
+      if (p->leaving_)
+        (void)p.release();
+      else if (kept++ != i)
+        (*list)[kept - 1] = std::move(p);
+    }
+    list->resize(kept);
+  }
+  std::vector<std::unique_ptr<GameObject>> out;
+  out.reserve(objects.size());
+  for (GameObject* g : objects) {
+    if (!g->leaving_) continue;
+    g->leaving_ = false;
+    if (g->parent_) g->parent_->TouchHierarchy();
+    g->parent_ = nullptr;
+    out.emplace_back(g);
+  }
+  return out;
 }
 
 void GameObject::TouchHierarchy() {

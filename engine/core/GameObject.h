@@ -92,6 +92,11 @@ class GameObject final : public Object {
   // This object's and its ancestors' hierarchyVersion move on.
   void TouchHierarchy();
   std::unique_ptr<GameObject> DetachFromOwner();
+  // Takes many objects out of their owners' lists at once, one pass per list, keeping the order
+  // of those that stay (erasing them one by one costs a list's length each). Returns them owned,
+  // in the order given.
+  static std::vector<std::unique_ptr<GameObject>> DetachMany(
+      const std::vector<GameObject*>& objects);
   std::vector<std::unique_ptr<GameObject>>& OwnerList();
 
   std::vector<std::unique_ptr<Component>> components_;
@@ -102,6 +107,7 @@ class GameObject final : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroying_ = false;
+  bool leaving_ = false;  // marked for DetachMany
   uint64_t hierarchyVersion_ = 0;
 };
 

@@ -177,6 +177,29 @@ MeshPtr GetPrimitiveMesh(PrimitiveType type) {
   return meshes[static_cast<size_t>(type)];
 }
 
+const Mesh* PrimitiveDetail(const Mesh* mesh, int level) {
+  struct Levels {
+    const Mesh* full;
+    std::array<MeshPtr, kCoarsestDetail> coarser;
+  };
+  static const std::array<Levels, 3> table = [] {
+    using namespace MeshBuilder;
+    return std::array<Levels, 3>{
+        Levels{GetPrimitiveMesh(PrimitiveType::Sphere).get(),
+               {Sphere(0.5f, 12, 8), Sphere(0.5f, 8, 6)}},
+        Levels{GetPrimitiveMesh(PrimitiveType::Capsule).get(),
+               {Capsule(0.5f, 2.f, 12, 4), Capsule(0.5f, 2.f, 8, 2)}},
+        Levels{GetPrimitiveMesh(PrimitiveType::Cylinder).get(),
+               {Cylinder(0.5f, 2.f, 12), Cylinder(0.5f, 2.f, 8)}},
+    };
+  }();
+  if (level <= 0) return mesh;
+  for (const Levels& l : table)
+    if (l.full == mesh)
+      return l.coarser[static_cast<size_t>(std::min(level, kCoarsestDetail) - 1)].get();
+  return mesh;
+}
+
 namespace MeshBuilder {
 
 MeshPtr Box(const Vector3& size) {

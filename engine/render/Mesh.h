@@ -64,6 +64,12 @@ enum class PrimitiveType { Cube, Sphere, Capsule, Cylinder, Plane, Quad };
 MeshPtr GetPrimitiveMesh(PrimitiveType type);
 const char* PrimitiveName(PrimitiveType type);
 
+// Coarser stand-ins for the round built-in shapes (sphere, capsule, cylinder), drawn where one
+// covers few pixels: far away, small, or in the sun's shadow map. Level 1 has about a quarter of
+// the full shape's triangles, level 2 about a tenth. Any other mesh, and level 0, is itself.
+inline constexpr int kCoarsestDetail = 2;
+const Mesh* PrimitiveDetail(const Mesh* mesh, int level);
+
 // The same shapes in other proportions, made anew on each call.
 namespace MeshBuilder {
 MeshPtr Box(const Vector3& size);

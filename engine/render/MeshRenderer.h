@@ -42,6 +42,10 @@ class MeshRenderer final : public Behaviour {
   friend class RenderWorld;
   bool visible_ = false;
   bool ownsMaterial_ = false;
+  // For the sun's shadow map: where this renderer stood when its shadow was last collected, and
+  // for how many frames in a row it has stood there.
+  Matrix4x4 shadowPose_{0};
+  int stillFrames_ = 0;
 };
 
 }  // namespace hc

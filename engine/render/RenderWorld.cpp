@@ -19,6 +19,22 @@ constexpr float kShadowMapTexels = 2048.f;
 // Casters this far beyond the shadowed area towards the sun still throw their shadow into it.
 constexpr float kShadowCasterReach = 40.f;
 
+// A round shape whose box reaches fewer pixels than these from its centre (on screen, or texels
+// of the shadow map) is drawn at the next coarser detail; a caster under a texel is left out.
+constexpr float kFullDetailPixels = 40.f;
+constexpr float kMiddleDetailPixels = 12.f;
+constexpr float kShadowMiddleDetailTexels = 8.f;
+constexpr float kShadowSmallestTexels = 1.f;
+// A caster that has not moved for this many frames counts as still.
+constexpr int kStillFrames = 30;
+// The shadow map follows the view in steps of this share of its radius (and is that much wider),
+// so the still casters' part is redrawn only when the view has gone some way.
+constexpr float kShadowStep = 0.25f;
+
+int DetailFor(float pixels) {
+  return pixels >= kFullDetailPixels ? 0 : pixels >= kMiddleDetailPixels ? 1 : kCoarsestDetail;
+}
+
 bool OnLayer(int mask, int layer) { return layer >= 0 && layer < 32 && (mask & (1 << layer)) != 0; }
 
 }  // namespace
@@ -87,6 +103,10 @@ const RenderFrame& RenderWorld::BuildFrame(int width, int height) {
   f.viewProjection = f.projection * f.view;
   f.cameraPosition = cam.transform()->position();
   const Frustum frustum = Frustum::FromMatrix(f.viewProjection);
+  // Pixels per metre at one metre from the eye.
+  const float pixelsPerMetre =
+      static_cast<float>(f.height) * 0.5f /
+      std::tan(Mathf::Clamp(cam.fieldOfView, 1.f, 179.f) * 0.5f * Mathf::Deg2Rad);
 
   std::unordered_map<const GameObject*, VideoPlayer*> screens;
   if (VideoPlayback* playback = VideoPlayback::Find())
@@ -99,12 +119,14 @@ const RenderFrame& RenderWorld::BuildFrame(int width, int height) {
     r->visible_ = true;
     DrawItem item;
     item.renderer = r;
-    item.mesh = r->mesh.get();
+    item.distance = Vec3::Distance(box.center, f.cameraPosition);
+    const float reach = glm::length(box.extents);
+    item.mesh = PrimitiveDetail(
+        r->mesh.get(), DetailFor(reach * pixelsPerMetre / std::max(item.distance - reach, 0.01f)));
     item.material = r->sharedMaterial.get();
     item.model = r->transform()->localToWorldMatrix();
     if (!screens.empty())
       if (auto it = screens.find(r->gameObject()); it != screens.end()) item.video = it->second;
-    item.distance = Vec3::Distance(box.center, f.cameraPosition);
     (item.material && item.material->transparent() ? f.transparent : f.opaque).push_back(item);
   }
   // Opaque surfaces grouped so each mesh and texture is bound once; blended ones back to front.
@@ -153,12 +175,14 @@ void RenderWorld::CollectShadowCasters(RenderFrame& f, const Light& light, const
   Vector3 dir = f.sun.direction;
   Vector3 up = std::fabs(dir.y) > 0.99f ? Vec3::forward : Vec3::up;
   Matrix4x4 lightView = glm::lookAt(Vector3(0), dir, up);
-  // Snap the centre to whole shadow-map texels so the shadows' edges do not crawl as the camera
-  // moves.
+  // The centre moves in steps of whole shadow-map texels: the shadows' edges do not crawl as the
+  // camera moves, and the map stays put for a while.
   float texel = 2.f * radius / kShadowMapTexels;
+  const float step = std::max(texel, std::round(radius * kShadowStep / texel) * texel);
   Vector3 c = Vector3(lightView * Vector4(centre, 1.f));
-  c.x = std::floor(c.x / texel) * texel;
-  c.y = std::floor(c.y / texel) * texel;
+  c = glm::floor(c / step) * step;
+  radius += step;
+  texel = 2.f * radius / kShadowMapTexels;
   Matrix4x4 proj = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
                               -c.z - radius - kShadowCasterReach, -c.z + radius);
   f.sun.shadowViewProjection = proj * lightView;
@@ -168,17 +192,45 @@ void RenderWorld::CollectShadowCasters(RenderFrame& f, const Light& light, const
     if (!r->castShadows || !r->mesh) continue;
     if (r->sharedMaterial && r->sharedMaterial->transparent()) continue;
     if (!OnLayer(cam.cullingMask, r->gameObject()->layer)) continue;
-    if (!frustum.Intersects(r->bounds())) continue;
+    const Bounds box = r->bounds();
+    if (!frustum.Intersects(box)) continue;
+    const float texels = glm::length(box.extents) / texel;
+    if (texels < kShadowSmallestTexels) continue;
     DrawItem item;
     item.renderer = r;
-    item.mesh = r->mesh.get();
+    item.mesh = PrimitiveDetail(r->mesh.get(), texels >= kShadowMiddleDetailTexels ? 1 : 2);
     item.material = r->sharedMaterial.get();
     item.model = r->transform()->localToWorldMatrix();
+    if (item.model == r->shadowPose_) {
+      r->stillFrames_ = std::min(r->stillFrames_ + 1, kStillFrames);
+    } else {
+      r->shadowPose_ = item.model;
+      r->stillFrames_ = 0;
+    }
     f.sun.casters.push_back(item);
   }
-  std::stable_sort(
-      f.sun.casters.begin(), f.sun.casters.end(),
-      [](const DrawItem& a, const DrawItem& b) { return a.mesh->id() < b.mesh->id(); });
+  // Still casters first; each part grouped by mesh for instanced draws.
+  auto still = [](const DrawItem& d) { return d.renderer->stillFrames_ >= kStillFrames; };
+  std::stable_sort(f.sun.casters.begin(), f.sun.casters.end(),
+                   [&](const DrawItem& a, const DrawItem& b) {
+                     if (still(a) != still(b)) return still(a);
+                     return a.mesh->id() < b.mesh->id();
+                   });
+  f.sun.stillCasters = static_cast<size_t>(
+      std::find_if_not(f.sun.casters.begin(), f.sun.casters.end(), still) - f.sun.casters.begin());
+  bool same = f.sun.shadowViewProjection == stillShadowViewProjection_ &&
+              f.sun.stillCasters == stillShadow_.size();
+  for (size_t i = 0; same && i < f.sun.stillCasters; ++i)
+    same = stillShadow_[i].first == f.sun.casters[i].renderer &&
+           stillShadow_[i].second == f.sun.casters[i].mesh;
+  if (!same) {
+    ++stillVersion_;
+    stillShadowViewProjection_ = f.sun.shadowViewProjection;
+    stillShadow_.clear();
+    for (size_t i = 0; i < f.sun.stillCasters; ++i)
+      stillShadow_.emplace_back(f.sun.casters[i].renderer, f.sun.casters[i].mesh);
+  }
+  f.sun.stillVersion = stillVersion_;
 }
 
 void RenderWorld::CollectOutlines(RenderFrame& f) {

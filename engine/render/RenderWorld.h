@@ -59,7 +59,12 @@ struct RenderFrame {
     Light::Shadows shadows = Light::Shadows::None;
     float shadowStrength = 0;
     Matrix4x4 shadowViewProjection{1};
+    // The still casters come first: the first `stillCasters` have stood where they are for a
+    // while, so their part of the shadow map can be kept between frames. `stillVersion` moves on
+    // whenever that part would look different (the map moved, or the still set changed).
     std::vector<DrawItem> casters;
+    size_t stillCasters = 0;
+    uint64_t stillVersion = 0;
   } sun;
 
   struct OutlineDraw {
@@ -116,6 +121,10 @@ class RenderWorld final : public EngineSystem {
   LiveList<Light> lights_;
   RenderFrame frame_;
   bool backendAttached_ = false;
+  // What the still part of the shadow map was last made of.
+  std::vector<std::pair<const MeshRenderer*, const Mesh*>> stillShadow_;
+  Matrix4x4 stillShadowViewProjection_{0};
+  uint64_t stillVersion_ = 1;
 };
 
 }  // namespace hc

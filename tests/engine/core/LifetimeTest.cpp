@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "Probe.h"
 
 namespace hc::test {
@@ -44,6 +47,46 @@ TEST_F(LifetimeTest, DestroyAComponentLeavesTheObject) {
   EXPECT_NE(g->transform(), nullptr);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "Transform"));
   EXPECT_EQ(Only(j, "p.OnDestroy").size(), 1u);
+}
+
+// Many objects destroyed in one frame leave together: the others keep their order (GetChild reads
+// it), each destroyed one still gets its hooks in the order destroyed, and a child destroyed
+// alongside its parent goes once.
+TEST_F(LifetimeTest, ManyDestroysInOneFrameKeepTheOrderOfWhatStays) {
+  Journal& j = journal;
+  GameObject* shelf = GameObject::Create("shelf");
+  std::vector<GameObject*> books;
+  for (int i = 0; i < 8; ++i) {
+    books.push_back(GameObject::Create("book" + std::to_string(i), shelf->transform()));
+    AddProbe(books.back(), j, "book" + std::to_string(i));
+  }
+  GameObject* page = GameObject::Create("page", books[5]->transform());
+  AddProbe(page, j, "page");
+  std::vector<GameObject*> loose;
+  for (int i = 0; i < 5; ++i) loose.push_back(GameObject::Create("loose" + std::to_string(i)));
+  Step();
+
+  for (int i : {6, 0, 3, 5}) Destroy(books[i]);
+  Destroy(page);  // already going with book5
+  Destroy(loose[1]);
+  Destroy(loose[3]);
+  Step();
+
+  std::vector<std::string> left;
+  for (int i = 0; i < shelf->transform()->childCount(); ++i)
+    left.push_back(shelf->transform()->GetChild(i)->gameObject()->name);
+  EXPECT_THAT(left, ElementsAre("book1", "book2", "book4", "book7"));
+  std::vector<std::string> roots;
+  for (GameObject* g : shelf->scene()->GetRootGameObjects()) roots.push_back(g->name);
+  EXPECT_THAT(roots, ElementsAre("shelf", "loose0", "loose2", "loose4"));
+  Journal ends;  // the hooks of leaving, without the frame's updates
+  for (auto& e : j)
+    if (e.ends_with(".OnDisable") || e.ends_with(".OnDestroy")) ends.push_back(e);
+  EXPECT_THAT(
+      Only(ends, "book"),
+      ElementsAre("book6.OnDisable", "book6.OnDestroy", "book0.OnDisable", "book0.OnDestroy",
+                  "book3.OnDisable", "book3.OnDestroy", "book5.OnDisable", "book5.OnDestroy"));
+  EXPECT_THAT(Only(ends, "page"), ElementsAre("page.OnDisable", "page.OnDestroy"));
 }
 
 TEST_F(LifetimeTest, DestroyWithDelayWaitsForGameTime) {

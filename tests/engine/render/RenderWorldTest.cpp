@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
@@ -121,6 +122,95 @@ TEST_F(RenderWorldTest, TheBrightestSunCastsShadowsFromWhatCastsAndStandsInItsWa
   dim->SetActive(false);
   Step();
   EXPECT_FALSE(frame().sun.present);
+}
+
+// Round shapes covering few pixels are drawn coarser; in the shadow map too, and a caster smaller
+// than one of its texels is left out. Other meshes keep their own.
+TEST_F(RenderWorldTest, SmallOrFarRoundShapesAreDrawnCoarser) {
+  GameObject* sun = GameObject::Create("Sun");
+  sun->transform()->SetEulerAngles({90, 0, 0});
+  sun->AddComponent<Light>();
+  struct Case {
+    const char* what;
+    PrimitiveType shape;
+    Vector3 at;
+    float scale;
+    int detail;  // on screen
+    bool casts;
+  };
+  const Case cases[] = {
+      {"a ball near the eye", PrimitiveType::Sphere, {0, 0, 3}, 1.f, 0, true},
+      {"a ball across the room", PrimitiveType::Sphere, {0, 0, 30}, 1.f, 1, true},
+      {"a bead far off", PrimitiveType::Sphere, {0, 0, 40}, 0.05f, 2, true},
+      {"a grain of dust", PrimitiveType::Sphere, {0.2f, 0, 2}, 0.002f, 2, false},
+      {"a far pole", PrimitiveType::Cylinder, {1, 0, 35}, 0.3f, 2, true},
+      {"a far box", PrimitiveType::Cube, {-1, 0, 35}, 0.3f, 0, true},
+  };
+  std::vector<MeshRenderer*> made;
+  for (const Case& c : cases) {
+    GameObject* g = CreatePrimitive(c.shape, c.what);
+    g->transform()->SetPosition(c.at);
+    g->transform()->SetLocalScale(Vector3(c.scale));
+    made.push_back(g->GetComponent<MeshRenderer>());
+  }
+  RenderWorld::Get().BuildFrame(1280, 720);
+  auto drawn = [](const std::vector<DrawItem>& items, const MeshRenderer* r) -> const Mesh* {
+    for (const DrawItem& d : items)
+      if (d.renderer == r) return d.mesh;
+    return nullptr;
+  };
+  for (size_t i = 0; i < made.size(); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    const Mesh* full = made[i]->mesh.get();
+    EXPECT_EQ(drawn(frame().opaque, made[i]), PrimitiveDetail(full, cases[i].detail));
+    const Mesh* shadow = drawn(frame().sun.casters, made[i]);
+    EXPECT_EQ(shadow != nullptr, cases[i].casts);
+    if (shadow && cases[i].shape != PrimitiveType::Cube) {
+      EXPECT_NE(shadow, full);
+    }
+  }
+  const Mesh* sphere = GetPrimitiveMesh(PrimitiveType::Sphere).get();
+  EXPECT_LT(PrimitiveDetail(sphere, 1)->triangleCount(), sphere->triangleCount() / 3);
+  EXPECT_LT(PrimitiveDetail(sphere, 2)->triangleCount(),
+            PrimitiveDetail(sphere, 1)->triangleCount());
+}
+
+// Casters that stand still come first and keep their part of the shadow map (the same version)
+// until one of them moves, leaves, or the map follows the view elsewhere.
+TEST_F(RenderWorldTest, StillCastersKeepTheirShadowUntilSomethingChanges) {
+  GameObject* sun = GameObject::Create("Sun");
+  sun->transform()->SetEulerAngles({60, 20, 0});
+  sun->AddComponent<Light>();
+  MeshRenderer* table = Cube("table", {0, 0, 5});
+  MeshRenderer* chair = Cube("chair", {1, 0, 5});
+  MeshRenderer* cat = Cube("cat", {-1, 0, 5});
+  auto stillOnes = [&] {
+    std::vector<const MeshRenderer*> out;
+    for (size_t i = 0; i < frame().sun.stillCasters; ++i)
+      out.push_back(frame().sun.casters[i].renderer);
+    return out;
+  };
+  for (int i = 0; i < 40; ++i) {
+    cat->transform()->SetPosition({-1, 0, 5.f + 0.01f * static_cast<float>(i)});
+    Step();
+  }
+  EXPECT_THAT(stillOnes(), ::testing::UnorderedElementsAre(table, chair));
+  EXPECT_EQ(frame().sun.casters.size(), 3u);
+  const uint64_t kept = frame().sun.stillVersion;
+  cat->transform()->SetPosition({-1, 0.5f, 5});
+  Step();
+  EXPECT_EQ(frame().sun.stillVersion, kept) << "a moving caster leaves the still part alone";
+
+  chair->transform()->SetPosition({1.5f, 0, 5});
+  Step();
+  EXPECT_NE(frame().sun.stillVersion, kept) << "a still caster moved";
+  EXPECT_THAT(stillOnes(), ::testing::ElementsAre(table));
+
+  for (int i = 0; i < 40; ++i) Step();
+  const uint64_t settled = frame().sun.stillVersion;
+  camera->transform()->SetPosition({0, 0, 20});
+  Step();
+  EXPECT_NE(frame().sun.stillVersion, settled) << "the map followed the view";
 }
 
 TEST_F(RenderWorldTest, OutlinesGoToTheRenderersTheSourceCameraSees) {
