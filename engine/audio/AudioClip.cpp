@@ -62,29 +62,7 @@ int64_t AudioClip::samples() const {
   return stream_ ? stream_->frames() : static_cast<int64_t>(data_.size()) / channels_;
 }
 
-namespace {
-// Whether the bytes are whole Ogg pages of one logical stream, end to end. Streaming opens the
-// track seekable, and a seekable open of a chained or damaged file walks the chain inside
-// libvorbisfile (1.3.7), which leaks on a damaged link; such files decode whole, front to back.
-bool OneCleanOggStream(std::span<const uint8_t> bytes) {
-  constexpr size_t kHeader = 27;  // "OggS", version, flags, granule, serial, sequence, CRC, count
-  size_t at = 0;
-  int starts = 0;
-  while (at < bytes.size()) {
-    if (bytes.size() - at < kHeader || std::memcmp(bytes.data() + at, "OggS", 4) != 0) return false;
-    if (bytes[at + 5] & 0x02) ++starts;  // a page that begins a logical stream
-    const size_t segments = bytes[at + 26];
-    if (bytes.size() - at < kHeader + segments) return false;
-    size_t body = 0;
-    for (size_t i = 0; i < segments; ++i) body += bytes[at + kHeader + i];
-    at += kHeader + segments + body;
-  }
-  return at == bytes.size() && starts == 1;
-}
-}  // namespace
-
 AudioClipPtr AudioClip::Stream(std::string name, std::span<const uint8_t> bytes) {
-  if (!OneCleanOggStream(bytes)) return nullptr;
   std::string error;
   auto track = audio::StreamSource::Open(std::vector<uint8_t>(bytes.begin(), bytes.end()), error);
   // Short sounds, and files with something wrong (which the whole decoder reports), decode whole.
