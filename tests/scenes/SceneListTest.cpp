@@ -71,7 +71,9 @@ TEST_F(SceneListTest, TheGamesScenesLoadFromTheirFilesByNameAndIndex) {
   EXPECT_EQ(GameObject::Find("Floor"), nullptr);
   // The ad layer traces its consent steps ("CMP: ...") at error level; nothing else may be one.
   for (const auto& e : log.entries())
-    if (e.message.rfind("CMP: ", 0) != 0) EXPECT_NE(e.level, LogLevel::Error) << e.message;
+    if (e.message.rfind("CMP: ", 0) != 0) {
+      EXPECT_NE(e.level, LogLevel::Error) << e.message;
+    }
 }
 
 }  // namespace
