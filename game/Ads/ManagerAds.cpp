@@ -45,6 +45,15 @@ ManagerAds::ManagerAds() {
   _bannerAdUnitId = s.networkBannerAdUnitId;
 }
 
+ManagerAds* ManagerAds::Reach(const char* caller) {
+  ManagerAds* live = ins.Get();
+  if (!live && !warnedMissing_) {
+    warnedMissing_ = true;
+    Log::Warning(caller, ": there is no ManagerAds in this scene; ads are skipped");
+  }
+  return live;
+}
+
 // ---------------------------------------------------------------- start-up
 
 void ManagerAds::Awake() {

@@ -31,6 +31,10 @@ class ManagerAds : public MonoBehaviour {
   // --- What the game calls ---
   static void Describe(Fields<ManagerAds>& f);
 
+  // The live instance for `caller`, or null when the scene has none: the first miss of the run
+  // logs one line naming the caller, and the ad is skipped.
+  static ManagerAds* Reach(const char* caller);
+
   void ShowRewarded(std::function<void(bool)> callback);
   bool IsRewardedAdReady() const;
   void ShowInterstitial(std::function<void()> callback);
@@ -186,6 +190,7 @@ class ManagerAds : public MonoBehaviour {
   bool started_ = false;
   bool enabledOnce_ = false;
   bool warnedPlacement_ = false;
+  static inline bool warnedMissing_ = false;
   // The caller's callback of the interstitial on the screen, for a showing that fails.
   std::function<void()> interstitialCaller_;
 };

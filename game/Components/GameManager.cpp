@@ -3,6 +3,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/SceneFile.h"
+#include "game/Ads/ManagerAds.h"
 #include "game/Components/SceneDataPass.h"
 #include "game/Components/UI/UIManager.h"
 #include "game/Core/SoundManager.h"
@@ -18,6 +19,10 @@ void GameManager::Start() {
                                           : SoundNames::MusicHouse);
   if (Prefs::CURRENT_MAIN_QUEST() > 1)
     if (GameObject* d = doduze.Get()) d->SetActive(true);
+  if (ManagerAds* ads = ManagerAds::Reach("GameManager")) {
+    ads->AutoShowInter(true);
+    if (ads->showBanner) ads->LoadBannerAd();
+  }
 }
 
 void GameManager::OnDestroy() {

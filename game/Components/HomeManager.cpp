@@ -44,6 +44,7 @@ void HomeManager::Start() {
   if (Button* b = backButton.Get()) b->onClick.Add(this, &HomeManager::OnBackButtonClick);
   if (Button* b = nextButton.Get()) b->onClick.Add(this, &HomeManager::OnNextButtonClick);
   if (Button* b = playButton.Get()) b->onClick.Add(this, &HomeManager::OnPlayButtonClick);
+  if (ManagerAds* ads = ManagerAds::Reach("HomeManager")) ads->homeAdsNotReady = adsNotReady;
   StartCoroutine(IEloading([this] { HomeReady(); }, true));
   Observer::Instance()->AddObserver(ObserverKey::FishChange,
                                     Observer::CallBackObserver(this, &HomeManager::OnFishChange));
@@ -53,6 +54,8 @@ void HomeManager::Start() {
 void HomeManager::HomeReady() {
   showAppOpenAdsFirst = true;
   if (GameObject* home = homeObject.Get()) home->SetActive(true);
+  if (ManagerAds* ads = ManagerAds::Reach("HomeManager"); ads && ads->showBanner)
+    ads->LoadBannerAd();
 }
 
 void HomeManager::OnDestroy() {
@@ -96,10 +99,25 @@ Routine HomeManager::IEloading(std::function<void()> callback, bool showOpenAds)
     elapsed += Time::fixedDeltaTime;
     if (Image* bar = processBar.Get()) bar->fillAmount = elapsed / loadingTime;
   }
-  if (callback) callback();
   // Before a scene switch the bar stays up until the new scene replaces it.
-  if (showOpenAds)
-    if (GameObject* loading = LoadingObject.Get()) loading->SetActive(false);
+  if (!showOpenAds) {
+    if (callback) callback();
+    co_return;
+  }
+  ManagerAds* ads = ManagerAds::Reach("HomeManager");
+  if (ads && ads->appOpenAd && ads->appOpenAd->CanShowAd() && !showAppOpenAdsFirst) {
+    // The bar stays up under the app-open ad; the home screen comes once the ad is over.
+    ads->onShowOpenAds.push_back(
+        [self = Ref<HomeManager>(this), loading = LoadingObject, callback = std::move(callback)] {
+          if (!self) return;  // the home scene is gone
+          if (callback) callback();
+          if (GameObject* bar = loading.Get()) bar->SetActive(false);
+        });
+    ads->ShowAppOpenAd();
+    co_return;
+  }
+  if (callback) callback();
+  if (GameObject* loading = LoadingObject.Get()) loading->SetActive(false);
 }
 
 void HomeManager::OnSettingButtonClick() {

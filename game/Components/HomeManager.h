@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/Ads/ManagerAds.h"
 #include "game/Components/Localiz/LocalizedStrings.h"
 #include "game/Components/UI/FlyMoney.h"
 #include "game/Core/GameSingleton.h"
@@ -31,8 +32,8 @@ class HomeManager : public GameSingleton<HomeManager> {
   static constexpr int kGameSceneIndex = 1;
 
   // The first home load of this run has ended: later loads take 3 s and show no app-open ad.
-  // The ad layer's own flag once it is wired in.
-  static inline bool showAppOpenAdsFirst = false;
+  // The ad layer's flag: the home screen and the ad timer read the same one.
+  static inline bool& showAppOpenAdsFirst = ManagerAds::showAppOpenAdsFirst;
 
   // Scene data.
   Ref<GameObject> homeObject;

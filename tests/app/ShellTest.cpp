@@ -268,10 +268,11 @@ TEST_F(ShellTest, TheHudSpeaksTheLanguageAskedFor) {
 TEST_F(ShellTest, StartUpOpensHomeAndPlayLeadsIntoTheHouse) {
   VirtualDisplay display;
   ASSERT_TRUE(display.ready()) << display.error();
-  // A small window: the 8 s bar is drawn frame by frame on software GL.
-  ProcessResult home =
-      Run({"--window", "640x360", "--screenshot", (dir / "home.png").string(), "--at", "8.5"},
-          &display);
+  // A small window: the 8 s bar is drawn frame by frame on software GL. No ad fills, so no
+  // app-open ad follows the first bar.
+  ProcessResult home = Run({"--window", "640x360", "--ads", "none", "--screenshot",
+                            (dir / "home.png").string(), "--at", "8.5"},
+                           &display);
   ASSERT_EQ(home.status, 0) << home.err;
   EXPECT_NE(home.out.find("scene 'Home'"), std::string::npos) << home.out;
   EXPECT_NE(home.err.find("First frame drawn"), std::string::npos);
@@ -291,9 +292,10 @@ TEST_F(ShellTest, StartUpOpensHomeAndPlayLeadsIntoTheHouse) {
         "9.0 click 74.5% 45.4%\n"  // next: chapter 2
         "9.4 click 25.5% 45.4%\n"  // back: chapter 1
         "9.8 click 50% 21.3%\n");  // Play
-  ProcessResult played = Run({"--window", "640x360", "--screenshot", (dir / "game.png").string(),
-                              "--at", "13.2", "--input-script", (dir / "play.txt").string()},
-                             &display);
+  ProcessResult played =
+      Run({"--window", "640x360", "--ads", "none", "--screenshot", (dir / "game.png").string(),
+           "--at", "13.2", "--input-script", (dir / "play.txt").string()},
+          &display);
   ASSERT_EQ(played.status, 0) << played.err;
   EXPECT_NE(played.out.find("scene 'Game'"), std::string::npos) << played.out;
   Picture game;

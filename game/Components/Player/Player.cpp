@@ -14,6 +14,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Fields.h"
 #include "engine/ui/Joystick.h"
+#include "game/Ads/ManagerAds.h"
 #include "game/Components/Player/HoldObject.h"
 #include "game/Components/Player/MouseLookCam.h"
 #include "game/Components/Player/ScreenTransition.h"
@@ -291,6 +292,8 @@ void Player::DealDmg() {
 }
 
 Routine Player::IEFall() {
+  // The fall does not count towards the ad timer.
+  if (ManagerAds* ads = ManagerAds::Reach("Player")) ads->StopShowInter();
   UIManager* hud = UIManager::InstanceIfExists();
   if (hud) hud->SetActiveCanvas(false);
   Play(SoundNames::CatMeowDead);
@@ -305,6 +308,7 @@ Routine Player::IEFall() {
   if (MouseLookCam* look = mouseLookCam.Get()) look->ResetCam();
   _canControl = true;
   if (UIManager* shown = UIManager::InstanceIfExists()) shown->SetActiveCanvas(true);
+  if (ManagerAds* ads = ManagerAds::Reach("Player")) ads->AutoShowInter(false);
 }
 
 void Player::GrabAnim() { Fire(animator, kGrab); }

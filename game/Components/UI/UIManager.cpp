@@ -5,6 +5,8 @@
 #include "engine/anim/Tween.h"
 #include "engine/core/Input.h"
 #include "engine/scene/Fields.h"
+#include "game/Ads/ManagerAds.h"
+#include "game/Components/GameManager.h"
 #include "game/Components/Localiz/UpdateLocalize.h"
 #include "game/Core/Observer.h"
 #include "game/Core/SoundManager.h"
@@ -29,6 +31,7 @@ const char* Name(UIType type) {
 }  // namespace
 
 void UIManager::Start() {
+  if (ManagerAds* ads = ManagerAds::Reach("UIManager")) ads->hudAdsNotReady = adsNotReady;
   WireButtons();
   Subscribe(true);
   OnFishChange({});
@@ -306,8 +309,22 @@ void UIManager::OnHintButtonClick() {
   SoundManager::Instance()->Click();
   if (!warnedHint_) {
     warnedHint_ = true;
-    Log::Info("Hint: the markers come after a rewarded ad, and the ad layer is not in this build");
+    Log::Info(
+        "Hint: the quest to highlight for comes from the quest manager, which is not in "
+        "this build; no ad is asked for");
   }
+}
+
+void UIManager::ShowHint(int highLightType) {
+  ManagerAds* ads = ManagerAds::Reach("UIManager");
+  if (!ads) return;
+  ads->ShowRewarded([highLightType](bool) {
+    if (highLightType == kHighLightNone) return;
+    if (GameManager* game = GameManager::InstanceIfExists())
+      game->HighlightAll(highLightType);
+    else
+      Log::Warning("Hint: the ad paid but there is no GameManager to put the markers up");
+  });
 }
 
 void UIManager::OnHideSideQuestButtonClick() {

@@ -97,6 +97,12 @@ class UIManager : public GameSingleton<UIManager> {
   void OnHintButtonClick();
   void OnHideSideQuestButtonClick();
 
+  // The quest highlight kind that puts no markers up.
+  static constexpr int kHighLightNone = 1;
+  // The hint: a rewarded ad, and once it pays, markers over the objects of `highLightType` (the
+  // current main quest's kind) unless that is kHighLightNone.
+  void ShowHint(int highLightType);
+
   // The XP bar's fill width for `xp` of `required` (clamped to the bar).
   float FillWidth(int xp, int required) const;
   // Levels gained in the level-up sequence now playing and not yet rewarded (0 when none).

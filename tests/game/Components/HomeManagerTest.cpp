@@ -2,12 +2,14 @@
 // handing the chapter to the gameplay scene, the titles in the current language.
 #include <gtest/gtest.h>
 
+#include "../../engine/services/AdTestSupport.h"
 #include "EngineFixture.h"
 #include "engine/platform/AssetDirectory.h"
 #include "engine/platform/SystemLanguage.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/services/LocalizationSettings.h"
 #include "engine/ui/Ui.h"
+#include "game/Ads/ManagerAds.h"
 #include "game/Components/HomeManager.h"
 #include "game/Components/SceneDataPass.h"
 #include "game/GameComponents.h"
@@ -16,9 +18,13 @@
 namespace hc::test {
 namespace {
 
-class HomeManagerTest : public EngineTest {
+// The stand-in ad networks answer with `fill`: by default nothing fills, so no app-open ad holds
+// the bar.
+class HomeManagerTest : public AdsTest {
  protected:
   void SetUp() override {
+    AdFill::settings().mode = fill;
+    ManagerAds::ins = nullptr;
     HomeManager::showAppOpenAdsFirst = false;  // a fresh run
     DeviceLanguage::SetOverride(SystemLanguage::English);
     LocalizationSettings::Get().Configure(LocalizationSettings::DefaultSettings());
@@ -35,6 +41,7 @@ class HomeManagerTest : public EngineTest {
   void TearDown() override {
     DeviceLanguage::SetOverride(std::optional<SystemLanguage>{});
     HomeManager::showAppOpenAdsFirst = false;
+    ManagerAds::ins = nullptr;
   }
   // One frame holding exactly one fixed step.
   void FixedStep() { engine().Frame(Time::fixedDeltaTime); }
@@ -52,7 +59,70 @@ class HomeManagerTest : public EngineTest {
   std::string Title() const { return home->chapterTitleText->text(); }
 
   HomeManager* home = nullptr;
+  AdFillMode fill = AdFillMode::None;
 };
+
+// Ads fill: the first load ends in the app-open placement.
+class HomeAdsTest : public HomeManagerTest {
+ protected:
+  void SetUp() override {
+    fill = AdFillMode::Fill;
+    HomeManagerTest::SetUp();
+  }
+};
+
+TEST_F(HomeAdsTest, TheFirstLoadEndsInTheAppOpenAdAndLaterLoadsGoStraightHome) {
+  ManagerAds* ads = ManagerAds::ins.Get();
+  ASSERT_NE(ads, nullptr) << "the home scene brings the ad layer";
+  Step();
+  for (int i = 0; i < 420 && !Screen(); ++i) FixedStep();  // the 8 s bar
+  ASSERT_NE(Screen(), nullptr) << "the app-open placement is up";
+  EXPECT_NEAR(Time::time, HomeManager::kFirstLoadSeconds, 0.05f);
+  EXPECT_TRUE(home->LoadingObject->activeSelf()) << "the bar stays under the ad";
+  EXPECT_FALSE(home->homeObject->activeSelf());
+  EXPECT_FALSE(HomeManager::showAppOpenAdsFirst);
+  WatchToTheEnd();
+  EXPECT_EQ(Screen(), nullptr);
+  EXPECT_FALSE(home->LoadingObject->activeSelf());
+  EXPECT_TRUE(home->homeObject->activeSelf());
+  EXPECT_TRUE(ManagerAds::showAppOpenAdsFirst) << "one flag for the home screen and the ads";
+
+  // Home again (the ad layer survives, the scene's second one goes): 3 s and no ad, although one
+  // is loaded again by now.
+  Advance(2.0);
+  SceneManager::LoadScene("Home");
+  home = HomeManager::Instance();
+  EXPECT_EQ(ManagerAds::ins.Get(), ads);
+  EXPECT_EQ(FinishLoading(), 150);
+  EXPECT_EQ(Screen(), nullptr);
+  EXPECT_TRUE(home->homeObject->activeSelf());
+}
+
+TEST_F(HomeManagerTest, TheBannerLoadsWhenHomeIsReadyOnlyWithShowBanner) {
+  ManagerAds* ads = ManagerAds::ins.Get();
+  ASSERT_NE(ads, nullptr);
+  ASSERT_NE(home->adsNotReady.Get(), nullptr);
+  for (bool showBanner : {false, true}) {
+    SCOPED_TRACE(showBanner);
+    if (!showBanner) {
+      ads->showBanner = false;
+    } else {
+      SceneManager::LoadScene("Home");
+      home = HomeManager::Instance();
+      ads->showBanner = true;
+    }
+    Step();
+    EXPECT_EQ(ads->homeAdsNotReady.Get(), home->adsNotReady.Get());
+    for (int i = 0; i < 140; ++i) FixedStep();
+    EXPECT_EQ(ads->bannerView, nullptr) << "not before the bar is full";
+    FinishLoading();
+    EXPECT_EQ(ads->bannerView != nullptr, showBanner);
+  }
+  // No rewarded ad fills: the home screen's notice plays.
+  ads->ShowRewarded([](bool) { ADD_FAILURE() << "no ad, no reward"; });
+  Step();
+  EXPECT_EQ(home->adsNotReady->currentStateName(), "Show");
+}
 
 TEST_F(HomeManagerTest, TheFirstLoadFillsTheBarForEightSecondsAFixedStepAtATime) {
   ASSERT_NE(home, nullptr);
