@@ -33,8 +33,6 @@ class SceneListTest : public EngineTest {
     fs::copy_file(fs::path(HOUSECAT_FIXTURES_DIR) / "scenes" / "Game.json",
                   root_ / "scenes" / "Game.json");
     AssetDirectory::SetOverride(root_);
-    // The links lead into the real asset folder, which the data reader must then allow.
-    DataReader::AllowFolder(real);
     scenes::RegisterScenes();
   }
   ~SceneListTest() override {

@@ -83,8 +83,6 @@ class SceneFileTest : public EngineTest {
     for (const char* d : {"physics", "sprites", "fonts", "sounds", "anim"})
       std::filesystem::create_directory_symlink(Real() / d, root_ / d);
     AssetDirectory::SetOverride(root_);
-    // The links lead into the real asset folder, which the data reader must then allow.
-    DataReader::AllowFolder(Real());
     SceneAssets::Clear();
     RegisterEngineComponents();
     ComponentCatalogue::Get().Register<Probe>("Probe");
