@@ -21,7 +21,9 @@
 #include "game/Components/UI/BasePanel.h"
 #include "game/Components/UI/BlackBG.h"
 #include "game/Components/UI/FlyMoney.h"
+#include "game/Components/UI/PopupReward.h"
 #include "game/Components/UI/Prism.h"
+#include "game/Components/UI/RewardItem.h"
 #include "game/Components/UI/UIMainQuest.h"
 #include "game/Components/UI/UIMakeDoduzeAngry.h"
 #include "game/Components/UI/UIManager.h"
@@ -79,6 +81,8 @@ void RegisterGameComponents() {
   c.Register<FlyMoney>("FlyMoney");
   c.Register<BlackBG>("BlackBG");
   c.Register<BasePanel>("BasePanel");
+  c.Register<PopupReward>("PopupReward");
+  c.Register<RewardItem>("RewardItem");
   // The house's procedural builders
   RegisterHouseComponents(c);
   // Ads
