@@ -21,6 +21,9 @@
 #include "game/Components/UI/BasePanel.h"
 #include "game/Components/UI/BlackBG.h"
 #include "game/Components/UI/FlyMoney.h"
+#include "game/Components/UI/PopupPause.h"
+#include "game/Components/UI/PopupRate.h"
+#include "game/Components/UI/PopupSetting.h"
 #include "game/Components/UI/Prism.h"
 #include "game/Components/UI/UIMainQuest.h"
 #include "game/Components/UI/UIMakeDoduzeAngry.h"
@@ -79,6 +82,9 @@ void RegisterGameComponents() {
   c.Register<FlyMoney>("FlyMoney");
   c.Register<BlackBG>("BlackBG");
   c.Register<BasePanel>("BasePanel");
+  c.Register<PopupPause>("PopupPause");
+  c.Register<PopupRate>("PopupRate");
+  c.Register<PopupSetting>("PopupSetting");
   // The house's procedural builders
   RegisterHouseComponents(c);
   // Ads
