@@ -21,7 +21,10 @@
 #include "game/Components/UI/BasePanel.h"
 #include "game/Components/UI/BlackBG.h"
 #include "game/Components/UI/FlyMoney.h"
+#include "game/Components/UI/PopupShop.h"
+#include "game/Components/UI/PopupSpecial.h"
 #include "game/Components/UI/Prism.h"
+#include "game/Components/UI/ShopItem.h"
 #include "game/Components/UI/UIMainQuest.h"
 #include "game/Components/UI/UIMakeDoduzeAngry.h"
 #include "game/Components/UI/UIManager.h"
@@ -79,6 +82,9 @@ void RegisterGameComponents() {
   c.Register<FlyMoney>("FlyMoney");
   c.Register<BlackBG>("BlackBG");
   c.Register<BasePanel>("BasePanel");
+  c.Register<ShopItem>("ShopItem");
+  c.Register<PopupShop>("PopupShop");
+  c.Register<PopupSpecial>("PopupSpecial");
   // The house's procedural builders
   RegisterHouseComponents(c);
   // Ads
