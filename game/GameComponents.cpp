@@ -24,7 +24,10 @@
 #include "game/Components/UI/PopupPause.h"
 #include "game/Components/UI/PopupRate.h"
 #include "game/Components/UI/PopupSetting.h"
+#include "game/Components/UI/PopupShop.h"
+#include "game/Components/UI/PopupSpecial.h"
 #include "game/Components/UI/Prism.h"
+#include "game/Components/UI/ShopItem.h"
 #include "game/Components/UI/UIMainQuest.h"
 #include "game/Components/UI/UIMakeDoduzeAngry.h"
 #include "game/Components/UI/UIManager.h"
@@ -85,6 +88,9 @@ void RegisterGameComponents() {
   c.Register<PopupPause>("PopupPause");
   c.Register<PopupRate>("PopupRate");
   c.Register<PopupSetting>("PopupSetting");
+  c.Register<ShopItem>("ShopItem");
+  c.Register<PopupShop>("PopupShop");
+  c.Register<PopupSpecial>("PopupSpecial");
   // The house's procedural builders
   RegisterHouseComponents(c);
   // Ads

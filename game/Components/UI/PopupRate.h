@@ -20,7 +20,7 @@ class PopupRate : public BasePanel {
 
   std::vector<Ref<Button>> listLowerStarButton;  // one per rating below five, in order
   Ref<Button> FiveStarButton;
-  Ref<Button> RateUsButton;                   // hidden until a star is chosen
+  Ref<Button> RateUsButton;                    // hidden until a star is chosen
   std::vector<Ref<GameObject>> listLightStar;  // the lit star pictures, in order
   int numberStar = 0;
   bool _5star = false;

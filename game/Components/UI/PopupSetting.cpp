@@ -15,7 +15,9 @@
 namespace hc {
 namespace {
 
-int LocaleCount() { return static_cast<int>(LocalizationSettings::Get().AvailableLocales().size()); }
+int LocaleCount() {
+  return static_cast<int>(LocalizationSettings::Get().AvailableLocales().size());
+}
 
 // Shows `on` when the switch is on and `off` when it is off.
 void ShowSwitch(const Ref<GameObject>& on, const Ref<GameObject>& off, bool isOn) {

@@ -35,6 +35,22 @@ TEST_F(PopupPauseTest, TheChapterButtonChangesNothingAndEscResumes) {
   EXPECT_EQ(Time::timeScale, 1.f);
 }
 
+TEST_F(PopupPauseTest, SettingsAndSkinsOpenInThePlaceOfThePauseAndTheGameStaysPaused) {
+  struct Case {
+    Ref<Button> PopupPause::*button;
+    Ref<BasePanel> UIManager::*popup;
+  };
+  for (const Case& c : {Case{&PopupPause::settingButton, &UIManager::popupSetting},
+                        Case{&PopupPause::skinButton, &UIManager::popupShop}}) {
+    PopupPause* pause = Pause();
+    ASSERT_NE(pause, nullptr);
+    ASSERT_TRUE(Press(pause->*c.button));
+    EXPECT_TRUE(Shown(ui()->*c.popup));
+    EXPECT_FALSE(Shown(ui()->popupPause));
+    EXPECT_EQ(Time::timeScale, 0.f);
+  }
+}
+
 TEST_F(PopupPauseTest, HomeResumesTheTimeScaleBeforeTheHomeSceneLoads) {
   PopupPause* pause = Pause();
   ASSERT_NE(pause, nullptr);

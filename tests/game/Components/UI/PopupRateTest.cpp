@@ -78,8 +78,9 @@ TEST_F(PopupRateTest, AnyConfirmedRatingIsStoredAndOnlyFiveStarsAskForTheStorePa
     Prefs::SAVE_RATE(false);
     log.Clear();
     PopupRate* popup = Open();
-    ASSERT_TRUE(Press(c.lowerStar < 0 ? popup->FiveStarButton
-                                      : popup->listLowerStarButton[static_cast<size_t>(c.lowerStar)]));
+    ASSERT_TRUE(Press(c.lowerStar < 0
+                          ? popup->FiveStarButton
+                          : popup->listLowerStarButton[static_cast<size_t>(c.lowerStar)]));
     ASSERT_TRUE(Press(popup->RateUsButton));
     EXPECT_TRUE(Prefs::SAVE_RATE());
     EXPECT_FALSE(Shown(ui()->popupRate));

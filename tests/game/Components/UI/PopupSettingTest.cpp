@@ -51,8 +51,8 @@ TEST_F(PopupSettingTest, TheLanguageButtonsWrapAtBothEndsAndTheWholePopupChanges
     bool right;
     int expected;
   };
-  for (const Case& c : {Case{0, false, last}, Case{last, true, 0}, Case{4, true, 5},
-                        Case{5, false, 4}}) {
+  for (const Case& c :
+       {Case{0, false, last}, Case{last, true, 0}, Case{4, true, 5}, Case{5, false, 4}}) {
     SCOPED_TRACE(testing::Message() << c.stored << (c.right ? " right" : " left"));
     Prefs::SAVE_LANGUAGE(c.stored);
     PopupSetting* popup = OpenAtHome();
