@@ -10,6 +10,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsLayers.h"
+#include "engine/render/VideoClipFile.h"
 #include "engine/scene/DataCheck.h"
 #include "engine/scene/DataReader.h"
 #include "engine/scene/SceneAssets.h"
@@ -95,6 +96,11 @@ void RegisterDataChecks() {
     if (file.filename() != "settings.json") return Unread(file);
     AdSettings::Load(file.string());
     return true;
+  });
+  // Recorded clips: a JSON file per clip beside its frame sheet.
+  DataCheck::Register("videos", [](const fs::path& file) {
+    if (IsJson(file)) return LoadVideoClip(file) != nullptr;
+    return file.extension() == ".png" ? SpriteLibrary::CheckImage(file) : Unread(file);
   });
   DataCheck::Register("items", [](const fs::path& file) {
     if (!IsJson(file)) return Unread(file);

@@ -23,9 +23,15 @@
 #include "game/Components/UI/BasePanel.h"
 #include "game/Components/UI/BlackBG.h"
 #include "game/Components/UI/FlyMoney.h"
+#include "game/Components/UI/PopupPause.h"
+#include "game/Components/UI/PopupRate.h"
 #include "game/Components/UI/PopupReward.h"
+#include "game/Components/UI/PopupSetting.h"
+#include "game/Components/UI/PopupShop.h"
+#include "game/Components/UI/PopupSpecial.h"
 #include "game/Components/UI/Prism.h"
 #include "game/Components/UI/RewardItem.h"
+#include "game/Components/UI/ShopItem.h"
 #include "game/Components/UI/UIMainQuest.h"
 #include "game/Components/UI/UIMakeDoduzeAngry.h"
 #include "game/Components/UI/UIManager.h"
@@ -88,6 +94,12 @@ void RegisterGameComponents() {
   c.Register<DoduzeAnimationEvent>("DoduzeAnimationEvent");
   c.Register<PopupReward>("PopupReward");
   c.Register<RewardItem>("RewardItem");
+  c.Register<PopupPause>("PopupPause");
+  c.Register<PopupRate>("PopupRate");
+  c.Register<PopupSetting>("PopupSetting");
+  c.Register<ShopItem>("ShopItem");
+  c.Register<PopupShop>("PopupShop");
+  c.Register<PopupSpecial>("PopupSpecial");
   // The house's procedural builders
   RegisterHouseComponents(c);
   // Ads

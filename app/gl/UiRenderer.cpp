@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/VideoPlayer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -119,7 +121,12 @@ void UiRenderer::Quad(const Vector2 (&p)[4], const Vector2 (&uv)[4], Color c, fl
 void UiRenderer::AddImage(const Image& image, const Frame& fr, Color color) {
   Vector4 border{0};
   const Texture2D* tex = image.sprite.empty() ? nullptr : SpriteTexture(image.sprite, border);
-  Use(tex ? resources_.TextureFor(*tex) : resources_.White());
+  // A video player on the image's object shows its picture in place of the sprite.
+  auto* video = image.gameObject()->GetComponent<VideoPlayer>();
+  if (video && video->isActiveAndEnabled() && video->texture())
+    Use(resources_.TextureFor(*video));
+  else
+    Use(tex ? resources_.TextureFor(*tex) : resources_.White());
 
   // The part of the rectangle drawn, in its 0..1 space; a sprite keeping its aspect shrinks to fit.
   float u0 = 0, v0 = 0, u1 = 1, v1 = 1;

@@ -232,8 +232,14 @@ const std::vector<FontLibrary::Glyph>& FontLibrary::Shape(std::string_view text,
 }
 
 int FontLibrary::MissingGlyphs(std::string_view text, std::string_view family, FontStyle style) {
+  // Line breaks start a new line rather than drawing a glyph: each line is shaped on its own.
   int missing = 0;
-  for (const Glyph& g : Shape(text, family, style)) missing += g.glyph == 0 ? 1 : 0;
+  for (size_t from = 0; from <= text.size();) {
+    const size_t end = std::min(text.find('\n', from), text.size());
+    for (const Glyph& g : Shape(text.substr(from, end - from), family, style))
+      missing += g.glyph == 0 ? 1 : 0;
+    from = end + 1;
+  }
   return missing;
 }
 

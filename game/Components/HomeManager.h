@@ -30,6 +30,7 @@ class HomeManager : public GameSingleton<HomeManager> {
   static constexpr float kFirstLoadSeconds = 8.f;  // the first home load of a run
   static constexpr float kLoadSeconds = 3.f;       // every later load
   static constexpr int kGameSceneIndex = 1;
+  static constexpr const char* kSceneName = "Home";
 
   // The first home load of this run has ended: later loads take 3 s and show no app-open ad.
   // The ad layer's flag: the home screen and the ad timer read the same one.

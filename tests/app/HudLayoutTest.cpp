@@ -16,6 +16,7 @@
 #include "engine/ui/Ui.h"
 #include "game/Components/Localiz/LocalizedLabel.h"
 #include "game/Components/Localiz/UpdateLocalize.h"
+#include "game/Components/UI/PopupSpecial.h"
 #include "game/Components/UI/UIMainQuest.h"
 #include "game/Components/UI/UIManager.h"
 #include "game/Components/UI/UISideQuest.h"
@@ -120,6 +121,15 @@ TEST_F(HudLayoutTest, EveryTextFitsItsBoxInEveryLanguage) {
     ui->fishText->SetText("99999");
     ui->keyText->SetText("9999");
     ui->levelText->SetText("99");
+    // The special-item line of the longest title and line; the popup's own load is held back,
+    // as it follows the package's locale, which this test does not switch.
+    auto* special = hud->GetComponentInChildren<PopupSpecial>(true);
+    special->SetEnabled(false);
+    special->weaponDescription->SetText(
+        Longest(table, {"Super Hot Sauce", "Bee Hive", "Electric Taser"}) + "\n" +
+        Longest(table, {"No one can stand this ultra hot Pepper Sause!",
+                        "Release angry toxic bees!", "Stun Doduze with just a touch!"}));
+    special->weaponDescription->GetComponent<UpdateLocalize>()->UpdateTransform();
     ShowAll(hud->transform());
     Step();
 

@@ -180,16 +180,38 @@ TEST_F(GameHouseTest, TrapSpotsAndQuestVolumesAreWhereTheGameLooksForThem) {
 
 // The scene file names the templates; the built objects carry their layer and colliders.
 TEST_F(GameHouseTest, InteractiveObjectsComeFromKnownTemplatesOnTheInteractableLayer) {
-  const std::set<std::string> known = {"vase",       "plate",          "pot",
-                                       "bowl",       "bottle",         "book",
-                                       "statue",     "christmas_gift", "piggy_bank",
-                                       "balloon",    "fish",           "key",
-                                       "chest",      "letter",         "cat_bed_0",
-                                       "cat_bed_1",  "cat_bed_2",      "cat_bed_3",
-                                       "cat_bed_4",  "cat_bed_5",      "water_filter",
-                                       "parrot",     "parrot_cage",    "football",
-                                       "basketball", "football_goal",  "basketball_hoop",
-                                       "tv_remote",  "mouse_hole",     "mole_lover_table"};
+  const std::set<std::string> known = {"vase",
+                                       "plate",
+                                       "pot",
+                                       "bowl",
+                                       "bottle",
+                                       "book",
+                                       "statue",
+                                       "christmas_gift",
+                                       "piggy_bank",
+                                       "balloon",
+                                       "fish",
+                                       "key",
+                                       "chest",
+                                       "letter",
+                                       "cat_bed_0",
+                                       "cat_bed_1",
+                                       "cat_bed_2",
+                                       "cat_bed_3",
+                                       "cat_bed_4",
+                                       "cat_bed_5",
+                                       "cat_bed_6",
+                                       "cat_bed_7",
+                                       "water_filter",
+                                       "parrot",
+                                       "parrot_cage",
+                                       "football",
+                                       "basketball",
+                                       "football_goal",
+                                       "basketball_hoop",
+                                       "tv_remote",
+                                       "mouse_hole",
+                                       "mole_lover_table"};
   std::ifstream in(AssetDirectory::Get() / "scenes/Game.json");
   const nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
   ASSERT_FALSE(scene.is_discarded());

@@ -26,8 +26,8 @@ class SceneListTest : public EngineTest {
     fs::remove_all(root_);
     fs::create_directories(root_ / "scenes");
     const fs::path real = HOUSECAT_ASSETS_DIR;
-    for (const char* d :
-         {"physics", "sprites", "fonts", "sounds", "anim", "strings", "prefabs", "ads"})
+    for (const char* d : {"physics", "sprites", "fonts", "sounds", "anim", "strings", "prefabs",
+                          "ads", "items", "videos"})
       fs::create_directory_symlink(real / d, root_ / d);
     fs::copy_file(real / "scenes" / "Home.json", root_ / "scenes" / "Home.json");
     fs::copy_file(fs::path(HOUSECAT_FIXTURES_DIR) / "scenes" / "Game.json",

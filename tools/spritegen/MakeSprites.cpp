@@ -68,6 +68,36 @@ float Triangle(float x, float y, const float (&p)[6]) {
   return d;
 }
 
+// A filled polygon by supersampling (4 x 4 points per pixel, even-odd rule), returned as the
+// distance that gives the same coverage, for outlines no single distance formula draws cleanly.
+float PolygonCoverageDistance(float x, float y, const std::vector<float>& p) {
+  auto inside = [&p](float px, float py) {
+    bool in = false;
+    for (size_t i = 0, j = p.size() - 2; i < p.size(); j = i, i += 2) {
+      float xi = p[i], yi = p[i + 1], xj = p[j], yj = p[j + 1];
+      if ((yi > py) != (yj > py) && px < (xj - xi) * (py - yi) / (yj - yi) + xi) in = !in;
+    }
+    return in;
+  };
+  int hits = 0;
+  for (int sy = 0; sy < 4; ++sy)
+    for (int sx = 0; sx < 4; ++sx)
+      hits += inside(x - 0.5f + (sx + 0.5f) / 4.f, y - 0.5f + (sy + 0.5f) / 4.f) ? 1 : 0;
+  return 0.5f - hits / 16.f;
+}
+
+// The ten corners of a five-pointed star with its top point up (rows grow downwards).
+std::vector<float> StarCorners(float cx, float cy, float outer, float inner) {
+  std::vector<float> p;
+  for (int i = 0; i < 10; ++i) {
+    float r = i % 2 == 0 ? outer : inner;
+    float a = -1.5707964f + static_cast<float>(i) * 0.62831855f;
+    p.push_back(cx + r * std::cos(a));
+    p.push_back(cy + r * std::sin(a));
+  }
+  return p;
+}
+
 float Ellipse(float x, float y, float cx, float cy, float rx, float ry) {
   return (std::hypot((x - cx) / rx, (y - cy) / ry) - 1.f) * std::min(rx, ry);
 }
@@ -281,6 +311,15 @@ int main(int argc, char** argv) {
       {"pause", 64, 64,
        [](float x, float y) {
          return std::min(Stroke(x, y, 22, 15, 22, 49, 11), Stroke(x, y, 42, 15, 42, 49, 11));
+       }},
+      // The rate popup's stars and the popups' close cross.
+      {"star", 64, 64,
+       [corners = StarCorners(32, 34, 31, 12.5f)](float x, float y) {
+         return PolygonCoverageDistance(x, y, corners);
+       }},
+      {"close", 64, 64,
+       [](float x, float y) {
+         return std::min(Stroke(x, y, 16, 16, 48, 48, 9), Stroke(x, y, 48, 16, 16, 48, 9));
        }},
   };
   const std::vector<ColourIcon> icons = RewardIcons();

@@ -19,7 +19,8 @@ void PopupReward::Start() {
 void PopupReward::OnEnable() {
   BasePanel::OnEnable();
   // The titles load from Init, each time the popup is set up; a language change reloads them.
-  strings_.Enable(this, [this] { return LoadStrings(); }, false);
+  strings_.Enable(
+      this, [this] { return LoadStrings(); }, false);
 }
 
 void PopupReward::OnDisable() { strings_.Disable(); }
@@ -54,7 +55,8 @@ void PopupReward::Init(RewardTitle titleType, const std::vector<Reward>& rewards
   }
 
   StartCoroutine(LoadStrings());
-  if (RectTransform* parent = itemParent.Get()) LayoutRebuilder::ForceRebuildLayoutImmediate(parent);
+  if (RectTransform* parent = itemParent.Get())
+    LayoutRebuilder::ForceRebuildLayoutImmediate(parent);
 }
 
 Routine PopupReward::LoadStrings() {

@@ -32,7 +32,7 @@ class PopupReward : public BasePanel, public IRewardPopup {
   Ref<ItemPoolManager> itemPoolManager;
   Ref<RectTransform> itemParent;  // the row of items; flying icons start from it
   Ref<Button> tripleButton;
-  std::vector<Reward> listReward;                // the rewards on show
+  std::vector<Reward> listReward;               // the rewards on show
   std::vector<Ref<RewardItem>> listRewardItem;  // the items taken from the pool so far
   RewardTitle rewardTitleType = RewardTitle::Reward;
 

@@ -8,6 +8,7 @@
 #include "game/Ads/ManagerAds.h"
 #include "game/Components/GameManager.h"
 #include "game/Components/Localiz/UpdateLocalize.h"
+#include "game/Components/UI/PopupSpecial.h"
 #include "game/Core/Observer.h"
 #include "game/Core/SoundManager.h"
 #include "game/Core/SoundNames.h"
@@ -31,7 +32,10 @@ const char* Name(UIType type) {
 }  // namespace
 
 void UIManager::Start() {
-  if (ManagerAds* ads = ManagerAds::Reach("UIManager")) ads->hudAdsNotReady = adsNotReady;
+  if (ManagerAds* ads = ManagerAds::Reach("UIManager")) {
+    ads->hudAdsNotReady = adsNotReady;
+    ads->OnSpecialOffer.Add(this, &UIManager::OpenSpecialOffer);
+  }
   WireButtons();
   Subscribe(true);
   OnFishChange({});
@@ -42,6 +46,8 @@ void UIManager::Start() {
 
 void UIManager::OnDestroy() {
   Subscribe(false);
+  if (ManagerAds* ads = ManagerAds::ins.Get())
+    ads->OnSpecialOffer.Remove(this, &UIManager::OpenSpecialOffer);
   GameSingleton<UIManager>::OnDestroy();
 }
 
@@ -134,6 +140,16 @@ void UIManager::ToggleUI(UIType type, bool active) {
       }
       break;
   }
+}
+
+void UIManager::OpenSpecialOffer(int kind) {
+  if (kind < static_cast<int>(SpecialType::Gas) || kind > static_cast<int>(SpecialType::Cannon)) {
+    Log::Error("OpenSpecialOffer: ", kind, " is not a special item; nothing opens");
+    return;
+  }
+  ToggleUI(UIType::Special, true);
+  if (auto* popup = dynamic_cast<PopupSpecial*>(popupSpecial.Get()))
+    popup->Init(static_cast<SpecialType>(kind));
 }
 
 void UIManager::PlayObjective(const std::string& content) {

@@ -103,6 +103,10 @@ class UIManager : public GameSingleton<UIManager> {
   // current main quest's kind) unless that is kHighLightNone.
   void ShowHint(int highLightType);
 
+  // The ad timer's offer of a special weapon (0 gas, 1 beehive, 2 electric gun): opens the
+  // special-item popup and shows that weapon.
+  void OpenSpecialOffer(int kind);
+
   // The XP bar's fill width for `xp` of `required` (clamped to the bar).
   float FillWidth(int xp, int required) const;
   // Levels gained in the level-up sequence now playing and not yet rewarded (0 when none).

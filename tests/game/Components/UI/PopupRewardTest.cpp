@@ -93,7 +93,8 @@ struct TripleCase {
   Ad ad;
   int fish;
 };
-class TripleRewardTest : public PopupRewardTest, public ::testing::WithParamInterface<TripleCase> {};
+class TripleRewardTest : public PopupRewardTest,
+                         public ::testing::WithParamInterface<TripleCase> {};
 
 TEST_P(TripleRewardTest, TheTripleButtonPaysThreeTimesOnlyForAnAdWatchedToTheEnd) {
   const TripleCase c = GetParam();
@@ -123,7 +124,8 @@ TEST_P(TripleRewardTest, TheTripleButtonPaysThreeTimesOnlyForAnAdWatchedToTheEnd
 }
 
 INSTANTIATE_TEST_SUITE_P(ByAd, TripleRewardTest,
-                         ::testing::Values(TripleCase{Ad::Watched, 6}, TripleCase{Ad::ClosedEarly, 0},
+                         ::testing::Values(TripleCase{Ad::Watched, 6},
+                                           TripleCase{Ad::ClosedEarly, 0},
                                            TripleCase{Ad::NoneReady, 0}));
 
 TEST_F(PopupRewardTest, RewardsInARowReuseThePooledItemsAndEachTypeClaimsItsOwnWay) {

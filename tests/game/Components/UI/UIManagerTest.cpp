@@ -139,6 +139,7 @@ TEST_F(UIManagerTest, WithoutAPausePopupTheShopOnlyShowsAndNothingCanFreezeTheGa
 
 TEST_F(UIManagerTest, AnEmptySlotLogsAndChangesNothing) {
   Build(false);
+  ui->popupSpecial = nullptr;
   ui->ToggleUI(UIType::Special, true);
   EXPECT_EQ(Time::timeScale, 1.f);
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "no popup for Special"));
