@@ -8,6 +8,7 @@
 #include "engine/scene/Fields.h"
 #include "game/Components/Object/BreakPieces.h"
 #include "game/Components/Player/HoldObject.h"
+#include "game/Components/Quest/QuestManager.h"
 #include "game/Core/SoundManager.h"
 #include "game/Core/SoundNames.h"
 
@@ -114,6 +115,10 @@ void LoadableObject::OnCollisionEnter(const Collision& collision) {
     // its body stays in continuous mode.
     StopCoroutine(corStopDropChecking);
     dropChecking = false;
+    // Every hit on her counts, angry or not.
+    if (layer == doduzeLayer)
+      if (QuestManager* quests = QuestManager::InstanceIfExists())
+        quests->ReportQuestType(QuestType::ThrowAtDoduze);
     return;
   }
   if (transform()->childCount() > 0 && !collision.gameObject->CompareTag("Player") &&
