@@ -175,9 +175,11 @@ Routine QuestManager::IEInitSideQuest(std::function<void()> onComplete) {
     if (!entry)
       Log::Warning("IEInitSideQuest: slot ", s, " holds side quest ", q, ", not in the list");
     QuestData quest = entry ? *entry : QuestData{};
+    // A target drawn again on a later visit never falls to the progress already saved.
     if (quest.randomTarget)
-      quest.target =
-          Random::RangeInclusive(quest.minTarget, std::max(quest.minTarget, quest.maxTarget));
+      quest.target = std::max(
+          Random::RangeInclusive(quest.minTarget, std::max(quest.minTarget, quest.maxTarget)),
+          Prefs::SIDE_QUEST_PROCESS(s) + 1);
     listCurrentSideQuestData.push_back(quest);
     UISideQuest* line = nullptr;
     if (lineTemplate && parent) {
