@@ -7,6 +7,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "game/Ads/ManagerAds.h"
+#include "game/Components/Doduze/Doduze.h"
 #include "game/Components/GameManager.h"
 #include "game/Components/SceneDataPass.h"
 #include "game/Components/UI/UIManager.h"
@@ -32,6 +33,13 @@ constexpr CutSceneAfterQuest kCutScenesAfterQuest[] = {
 };
 // Main positions shown with the cat-bed text.
 constexpr int kSleepPositions[] = {4, 10, 15};
+
+// Doduze when her scene object is shown, else null.
+Doduze* ShownDoduze() {
+  GameManager* gm = GameManager::InstanceIfExists();
+  GameObject* her = gm ? gm->doduze.Get() : nullptr;
+  return her && her->activeSelf() ? her->GetComponent<Doduze>() : nullptr;
+}
 
 const std::string& TextAt(const std::vector<std::string>& texts, int i) {
   static const std::string empty;
@@ -378,6 +386,7 @@ void QuestManager::PlayCutScene(int id) {
   }
   scene->gameObject()->SetActive(true);
   scene->PlayCutScene();
+  if (Doduze* doduze = ShownDoduze()) doduze->StopAction();
 }
 
 Routine QuestManager::IEPlayCutScene(int id, std::function<void()> callback) {
@@ -414,6 +423,7 @@ void QuestManager::OnEndCutScene() {
     std::function<void()> action = std::move(qm->OnEndCutSceneAction);
     qm->OnEndCutSceneAction = nullptr;
     if (action) action();
+    if (Doduze* doduze = ShownDoduze()) doduze->RandomActions();
     if (ManagerAds* ads = ManagerAds::ins.Get()) ads->AutoShowInter(false);
   };
   if (BlackBG* fade = black.Get()) {
