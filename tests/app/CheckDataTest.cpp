@@ -59,7 +59,7 @@ TEST_F(CheckDataTest, OneBadFileOfAnyKindFailsTheCheckNamingIt) {
         "prefabs/ui/fly_money.json", "prefabs/ui/ads_notice.json", "prefabs/ui/popup_shop.json",
         "prefabs/ui/shop_item.json", "prefabs/ui/popup_special.json", "prefabs/ui/popup_pause.json",
         "prefabs/ui/popup_rate.json", "prefabs/ui/popup_setting.json",
-        "prefabs/ui/popup_reward.json"}},
+        "prefabs/ui/popup_reward.json", "prefabs/managers/cut_scene.json"}},
       {"strings/Game/en.json", R"({"entries": {"Reward": 5}})", "entries.Reward: expected a text"},
       {"strings/locales.json", R"({"locales": "en"})", "locales: expected a list"},
       {"fonts/fonts.json",
