@@ -17,6 +17,9 @@
 #include "game/Components/Player/MouseLookCam.h"
 #include "game/Components/Player/Player.h"
 #include "game/Components/Player/ScreenTransition.h"
+#include "game/Components/Quest/CutScene.h"
+#include "game/Components/Quest/QuestManager.h"
+#include "game/Components/Quest/QuestTrigger.h"
 #include "game/Components/SceneDataPass.h"
 #include "game/Components/UI/BasePanel.h"
 #include "game/Components/UI/BlackBG.h"
@@ -78,6 +81,10 @@ void RegisterGameComponents() {
   c.Register<UIMakeDoduzeAngry>("UIMakeDoduzeAngry");
   c.Register<FlyMoney>("FlyMoney");
   c.Register<BlackBG>("BlackBG");
+  // Quests
+  c.Register<QuestManager>("QuestManager");
+  c.Register<CutScene>("CutScene");
+  c.Register<QuestTrigger>("QuestTrigger");
   c.Register<BasePanel>("BasePanel");
   // The house's procedural builders
   RegisterHouseComponents(c);

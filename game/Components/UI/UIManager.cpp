@@ -8,6 +8,7 @@
 #include "game/Ads/ManagerAds.h"
 #include "game/Components/GameManager.h"
 #include "game/Components/Localiz/UpdateLocalize.h"
+#include "game/Components/Quest/QuestManager.h"
 #include "game/Core/Observer.h"
 #include "game/Core/SoundManager.h"
 #include "game/Core/SoundNames.h"
@@ -150,13 +151,17 @@ void UIManager::SetActiveCanvas(bool active) {
 }
 
 void UIManager::ShowReward(int multiple) {
+  OpenRewardPopup(RewardTitle::Levelup, {Reward(RewardType::Fish, kFishPerLevel * multiple, -1)});
+}
+
+void UIManager::OpenRewardPopup(RewardTitle title, const std::vector<Reward>& rewards) {
   ToggleUI(UIType::Reward, true);
   auto* popup = dynamic_cast<IRewardPopup*>(popupReward.Get());
   if (!popup) {
-    Log::Warning("ShowReward: no reward popup to take ", kFishPerLevel * multiple, " fish");
+    Log::Warning("Reward: no reward popup to take ", rewards.size(), " rewards");
     return;
   }
-  popup->Init(RewardTitle::Levelup, {Reward(RewardType::Fish, kFishPerLevel * multiple, -1)});
+  popup->Init(title, rewards);
 }
 
 void UIManager::DoFlyFish(const Vector3& start, int fishCount, std::function<void()> callback) {
@@ -307,12 +312,7 @@ void UIManager::OnPauseButtonClick() {
 
 void UIManager::OnHintButtonClick() {
   SoundManager::Instance()->Click();
-  if (!warnedHint_) {
-    warnedHint_ = true;
-    Log::Info(
-        "Hint: the quest to highlight for comes from the quest manager, which is not in "
-        "this build; no ad is asked for");
-  }
+  ShowHint(static_cast<int>(QuestManager::Instance()->currentQuestData.highLightType));
 }
 
 void UIManager::ShowHint(int highLightType) {

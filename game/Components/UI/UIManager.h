@@ -79,6 +79,8 @@ class UIManager : public GameSingleton<UIManager> {
   void SetActiveCanvas(bool active);
   // Opens the reward popup titled level-up with 2 fish per level gained.
   void ShowReward(int multiple);
+  // Opens the reward popup and hands it the rewards.
+  void OpenRewardPopup(RewardTitle title, const std::vector<Reward>& rewards);
   void DoFlyFish(const Vector3& start, int fishCount, std::function<void()> callback);
   void DoFlyKey(const Vector3& start, std::function<void()> callback);
   // The counter pop: grow to 1.4 over 0.2 s, write the text, shrink back over 0.2 s.
@@ -127,7 +129,6 @@ class UIManager : public GameSingleton<UIManager> {
   int pendingLevels_ = 0;
   bool levelingUp_ = false;  // inside the level-up loop: its own XP writes are not level-ups
   bool subscribed_ = false;
-  bool warnedHint_ = false;
 };
 
 }  // namespace hc

@@ -1,0 +1,134 @@
+#pragma once
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/Core.h"
+#include "engine/scene/FieldsFwd.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/Components/Localiz/LocalizedStrings.h"
+#include "game/Components/Object/LoadableObject.h"
+#include "game/Components/Quest/CutScene.h"
+#include "game/Components/Quest/QuestData.h"
+#include "game/Components/UI/BlackBG.h"
+#include "game/Components/UI/UIMainQuest.h"
+#include "game/Components/UI/UIMakeDoduzeAngry.h"
+#include "game/Components/UI/UISideQuest.h"
+#include "game/Core/GameSingleton.h"
+
+namespace hc {
+
+// The gameplay scene's quests: the main chain on the card, three side-quest slots, their texts,
+// the cut scenes that mark main quests, and how a visit starts. Gameplay code decides what an
+// event means and reports one unit through UpdateMainQuestProcess or UpdateSideQuestProcess.
+class QuestManager : public GameSingleton<QuestManager> {
+ public:
+  // The fields scene files set (see the definition).
+  static void Describe(Fields<QuestManager>& f);
+
+  static constexpr int kSideQuestSlots = 3;
+  static constexpr int kSideQuestIds = 12;  // side quests 0 to 11 are drawn
+  static constexpr int kRewardEvery = 3;    // side-quest completions before the fish reward
+  static constexpr int kSideQuestRewardFish = 2;
+  static constexpr float kNewSideQuestDelay = 3.f;  // game seconds before a slot is refilled
+  static constexpr int kRateEvery = 3;              // main positions that offer the rate popup
+  // Main positions whose completion plays a cut scene, and the cut scenes.
+  static constexpr int kDoduzeQuest = 1, kDoduzeCutScene = 1;
+  static constexpr int kOpeningCutScene = 0;
+  static constexpr const char* kSleepContentKey = "Quest_Content_Sleep";
+  static constexpr const char* kMainContentKey = "Quest_Content_";
+  static constexpr const char* kSideContentKey = "SideQuest_Content_";
+  static constexpr const char* kThrowThingKey = "Throw things at thieves to stop them!";
+  static constexpr const char* kRewardProcessFormat = "{0}/3";
+
+  // Design data.
+  std::vector<QuestData> mainQuestData;
+  std::vector<QuestData> sideQuestData;
+
+  // State.
+  QuestData currentQuestData;
+  std::vector<QuestData> listCurrentSideQuestData;  // slots 0, 1, 2
+  std::vector<std::string> mainQuestContentData, sideQuestContentData;
+  std::string throwThingString;
+  bool started = false;
+  bool inited = false;
+  int cutSceneID = 0;
+  bool isPlayingMiniGame = false;
+  // What runs once when the current cut scene ends; AddEndCutSceneAction chains more.
+  std::function<void()> OnEndCutSceneAction;
+
+  // Scene references.
+  Ref<UIMainQuest> mainQuest;
+  Ref<UIMakeDoduzeAngry> uiMakeDoduzeAngry;
+  Ref<RectTransform> questParent;
+  Ref<Transform> uiSideQuestParent;
+  Ref<UISideQuest> uiSideQuestTemplate;  // an inactive line the three lines are copied from
+  std::vector<Ref<UISideQuest>> listSideQuest;  // made when the lines are built
+  Ref<Text> sideQuestProcessText;
+  std::vector<Ref<LoadableObject>> activeWhenReachMissionObject;
+  std::vector<Ref<CutScene>> listCutScene;
+  Ref<BlackBG> black;
+  Ref<Button> skipButton;
+
+  // Quest progress.
+  void UpdateMainQuestProcess();
+  void UpdateSideQuestProcess(int sideQuestIndex);
+  void GetMainQuest();
+  void InitSideQuest(std::function<void()> onComplete);
+  Routine IEInitSideQuest(std::function<void()> onComplete);
+  void GetSideQuest(int id);
+  void GetSideQuestAfter3Sec(int id);
+  Routine IEGetSideQuest(int id);
+  // A uniform draw among the `endRange` numbers from `startRange` that are not in `exclude`
+  // (members of `exclude` outside the range take no candidate away). Returns startRange when
+  // every candidate is excluded.
+  static int GiveMeANumber(const std::set<int>& exclude, int startRange, int endRange);
+  void UpdateSideQuestRewardProcess();
+  void SetSideQuestRewardProcessText(int value);
+  void OnSkipButtonClick();
+  // Completes the main-quest card; reports are ignored until it takes up the next quest.
+  void CompleteMainCard();
+  // Whether a report now would count: false between a main quest's completion and the card
+  // taking up the next one.
+  bool acceptsMainReports() const { return !completing_; }
+
+  // The flow around the quests.
+  void StartQuest();
+  void PlayCutScene(int id);
+  Routine IEPlayCutScene(int id, std::function<void()> callback);
+  void OnEndCutScene();
+  void AddEndCutSceneAction(std::function<void()> action);
+
+  // The side quests of the slots that count `type` (the reporters' common walk).
+  template <typename Match>
+  void ReportSideQuests(Match&& match) {
+    for (int i = 0; i < static_cast<int>(listCurrentSideQuestData.size()); ++i)
+      if (match(listCurrentSideQuestData[i])) UpdateSideQuestProcess(i);
+  }
+  // Reports an event of `type` to the main quest and every side slot of that type.
+  void ReportQuestType(QuestType type);
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+  void Start() override;
+
+ private:
+  Routine LoadStrings();
+  void ApplyStrings(const StringTable& table);
+  void SetMainCard(bool withXp);
+  void ShowSideLine(int slot, int quest);
+  const QuestData* FindQuest(const std::vector<QuestData>& list, int id) const;
+
+  LocalizedStrings strings_;
+  bool completing_ = false;  // the card is completing: reports wait for the next quest
+  bool sideCompleting_[kSideQuestSlots] = {};  // a slot's line is done, its next quest not in
+  bool playingCutScene_ = false;
+  bool wired_ = false;
+};
+
+}  // namespace hc
