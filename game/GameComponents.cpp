@@ -5,6 +5,8 @@
 #include "game/Ads/AttributionManager.h"
 #include "game/Ads/ManagerAds.h"
 #include "game/Ads/RemoteConfigManager.h"
+#include "game/Components/Doduze/Doduze.h"
+#include "game/Components/Doduze/DoduzeAnimationEvent.h"
 #include "game/Components/GameManager.h"
 #include "game/Components/HomeManager.h"
 #include "game/Components/House/HouseComponents.h"
@@ -86,6 +88,9 @@ void RegisterGameComponents() {
   c.Register<CutScene>("CutScene");
   c.Register<QuestTrigger>("QuestTrigger");
   c.Register<BasePanel>("BasePanel");
+  // Doduze
+  c.Register<Doduze>("Doduze");
+  c.Register<DoduzeAnimationEvent>("DoduzeAnimationEvent");
   // The house's procedural builders
   RegisterHouseComponents(c);
   // Ads

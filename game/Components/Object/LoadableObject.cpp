@@ -6,6 +6,8 @@
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Fields.h"
+#include "game/Components/Doduze/Doduze.h"
+#include "game/Components/GameManager.h"
 #include "game/Components/Object/BreakPieces.h"
 #include "game/Components/Player/HoldObject.h"
 #include "game/Core/SoundManager.h"
@@ -98,10 +100,24 @@ void LoadableObject::Drop(const Vector3& direction) {
 }
 
 Routine LoadableObject::IEStopDropChecking() {
+  StartCoroutine(IECheckDoduzeNearWhileDrop());
   co_await WaitForSeconds(kWatchSeconds);
   dropChecking = false;
   if (Rigidbody* body = RigidBodyComponent())
     body->SetCollisionDetectionMode(CollisionDetectionMode::Discrete);
+}
+
+Routine LoadableObject::IECheckDoduzeNearWhileDrop() {
+  // A throw that passes close to a calm Doduze angers her without touching her.
+  while (dropChecking) {
+    const GameManager* game = GameManager::InstanceIfExists();
+    GameObject* her = game ? game->doduze.Get() : nullptr;
+    if (her && her->activeInHierarchy() &&
+        Vec3::Distance(her->transform()->position(), transform()->position()) <= kNearDoduze)
+      if (Doduze* doduze = her->GetComponent<Doduze>(); doduze && !doduze->IsAngry())
+        doduze->Angry();
+    co_await WaitForEndOfFrame();
+  }
 }
 
 void LoadableObject::OnCollisionEnter(const Collision& collision) {
@@ -110,10 +126,11 @@ void LoadableObject::OnCollisionEnter(const Collision& collision) {
   static const int thiefLayer = LayerMask::NameToLayer("Thief");
   const int layer = collision.gameObject->layer;
   if (layer == doduzeLayer || layer == thiefLayer) {
-    // Doduze and the thieves take the hit themselves; the object does not break on them, and
-    // its body stays in continuous mode.
+    // The object does not break on Doduze or a thief, and its body stays in continuous mode.
     StopCoroutine(corStopDropChecking);
     dropChecking = false;
+    if (layer == doduzeLayer)
+      if (Doduze* doduze = collision.gameObject->GetComponent<Doduze>()) doduze->Angry();
     return;
   }
   if (transform()->childCount() > 0 && !collision.gameObject->CompareTag("Player") &&

@@ -15,6 +15,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/ui/Joystick.h"
 #include "game/Ads/ManagerAds.h"
+#include "game/Components/Doduze/Doduze.h"
 #include "game/Components/Player/HoldObject.h"
 #include "game/Components/Player/MouseLookCam.h"
 #include "game/Components/Player/ScreenTransition.h"
@@ -203,15 +204,14 @@ void Player::Attack() {
   if (!usingSpecialItem) {
     Play(SoundNames::CatSwoosh);
     Fire(animator, kPush);
-    // What the push reaches is Doduze's to answer: the ray against her layer stays here for her.
-    if (cam)
-      Physics::Raycast(cam->transform()->position(), cam->transform()->forward(), hit, kPushRange,
-                       LayerMask::GetMask("Doduze"));
+    if (cam && Physics::Raycast(cam->transform()->position(), cam->transform()->forward(), hit,
+                                kPushRange, LayerMask::GetMask("Doduze")))
+      if (Doduze* doduze = DoduzeHit()) doduze->Angry();
     return;
   }
-  if (cam)
-    Physics::Raycast(cam->transform()->position(), cam->transform()->forward(), hit, kSpecialRange,
-                     LayerMask::GetMask("Doduze", "Thief"));
+  const bool struck =
+      cam && Physics::Raycast(cam->transform()->position(), cam->transform()->forward(), hit,
+                              kSpecialRange, LayerMask::GetMask("Doduze", "Thief"));
   switch (usingSpecialType) {
     case SpecialType::Gas:
       Play(SoundNames::FlameFire);
@@ -226,6 +226,8 @@ void Player::Attack() {
     case SpecialType::Beehive:
       break;
   }
+  if (struck)
+    if (Doduze* doduze = DoduzeHit()) doduze->ReactSpecialObject(usingSpecialType);
   StartCoroutine(IEUnEquipSpecialItem(usingSpecialType == SpecialType::Cannon ? kCannonPutAway
                                                                               : kSpecialPutAway));
 }
@@ -254,6 +256,11 @@ Routine Player::IEPlayBlastEffect() {
       p->Play();
     }
   }
+}
+
+Doduze* Player::DoduzeHit() const {
+  const GameObject* struck = hit.gameObject();
+  return struck ? struck->GetComponent<Doduze>() : nullptr;
 }
 
 GameObject* Player::SpecialObjectOf(SpecialType type) const {

@@ -10,6 +10,7 @@ namespace hc {
 
 class Animator;
 class CharacterController;
+class Doduze;
 class HoldObject;
 class ItemPoolManager;
 class MouseLookCam;
@@ -103,6 +104,8 @@ class Player : public MonoBehaviour {
   void CollectFish(LoadableObject& fish);
   void FaceTheView();
   GameObject* SpecialObjectOf(SpecialType type) const;
+  // The Doduze the last ray struck, if it struck her.
+  Doduze* DoduzeHit() const;
 
   bool _canControl = true;
   float _originalRunningSpeed = 2.f;
