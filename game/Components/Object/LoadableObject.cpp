@@ -10,6 +10,7 @@
 #include "game/Components/GameManager.h"
 #include "game/Components/Object/BreakPieces.h"
 #include "game/Components/Player/HoldObject.h"
+#include "game/Components/Quest/QuestManager.h"
 #include "game/Core/SoundManager.h"
 #include "game/Core/SoundNames.h"
 
@@ -131,6 +132,10 @@ void LoadableObject::OnCollisionEnter(const Collision& collision) {
     dropChecking = false;
     if (layer == doduzeLayer)
       if (Doduze* doduze = collision.gameObject->GetComponent<Doduze>()) doduze->Angry();
+    // Every hit on her counts, angry or not.
+    if (layer == doduzeLayer)
+      if (QuestManager* quests = QuestManager::InstanceIfExists())
+        quests->ReportQuestType(QuestType::ThrowAtDoduze);
     return;
   }
   if (transform()->childCount() > 0 && !collision.gameObject->CompareTag("Player") &&

@@ -11,6 +11,7 @@
 #include "game/Components/Localiz/UpdateLocalize.h"
 #include "game/Components/Player/MouseLookCam.h"
 #include "game/Components/Player/Player.h"
+#include "game/Components/Quest/QuestManager.h"
 #include "game/Components/UI/Prism.h"
 #include "game/Components/UI/UIManager.h"
 #include "game/Core/SoundManager.h"
@@ -290,6 +291,18 @@ void HoldObject::DropItem(bool forceCenterScreen) {
   if (gameObject()->activeInHierarchy()) DropCarryItem(forceCenterScreen);
 }
 
+void HoldObject::CheckQuestProcess(const LoadableObject& lo) {
+  QuestManager* quests = QuestManager::InstanceIfExists();
+  if (!quests) return;
+  // A breakable object counts for Break quests when it is thrown, whether or not it then breaks.
+  auto counts = [&lo](const QuestData& q) {
+    return q.Fits(lo.type) && (q.questType == QuestType::Throw ||
+                               (q.questType == QuestType::Break && lo.IsBreakable()));
+  };
+  if (counts(quests->currentQuestData)) quests->UpdateMainQuestProcess();
+  quests->ReportSideQuests(counts);
+}
+
 void HoldObject::DropCarryItem(bool forceCenterScreen) {
   SoundManager::Instance()->PlaySoundFx(SoundNames::CatSwoosh);
   Player* cat = Cat();
@@ -309,6 +322,7 @@ void HoldObject::DropCarryItem(bool forceCenterScreen) {
   }
   lastThrow_ = ThrowDirection(aim);
   if (lo) {
+    CheckQuestProcess(*lo);
     lo->Drop(lastThrow_);
     SetOutline(lo, false);
   }

@@ -65,6 +65,8 @@ class HoldObject : public MonoBehaviour {
   // Ends the carry: throws straight ahead with forceCenterScreen, else towards the pointer.
   void DropItem(bool forceCenterScreen);
   void DropCarryItem(bool forceCenterScreen);
+  // Reports a throw to the main quest and the side quests it counts for.
+  static void CheckQuestProcess(const LoadableObject& lo);
 
   // The HUD row for an object of this kind; a chest's row depends on the keys held.
   static Offer OfferFor(ObjectType type, int keys);

@@ -19,6 +19,7 @@
 #include "game/Components/Player/HoldObject.h"
 #include "game/Components/Player/MouseLookCam.h"
 #include "game/Components/Player/ScreenTransition.h"
+#include "game/Components/Quest/QuestManager.h"
 #include "game/Components/UI/UIManager.h"
 #include "game/Core/ItemPoolManager.h"
 #include "game/Core/SoundManager.h"
@@ -41,6 +42,19 @@ constexpr float kZeroSqr = 1e-10f;  // the engine's vector equality
 void Play(const std::string& sound) { SoundManager::Instance()->PlaySoundFx(sound); }
 void Fire(const Ref<Animator>& a, const char* trigger) {
   if (Animator* animator = a.Get()) animator->SetTrigger(trigger);
+}
+// The cut scene the cat's use of an object plays (the bed, the water filter, the TV), or -1.
+int CutSceneOf(ObjectType type) {
+  switch (type) {
+    case ObjectType::CatBed:
+      return 2;
+    case ObjectType::WaterFilter:
+      return 4;
+    case ObjectType::TV:
+      return 7;
+    default:
+      return -1;
+  }
 }
 }  // namespace
 
@@ -160,13 +174,31 @@ void Player::Interact() {
     return;
   }
   HoldObject::ShowHud(HoldObject::HudPart::Interact, false);
-  if (lo->type == ObjectType::Fish) CollectFish(*lo);
+  QuestManager* quests = QuestManager::InstanceIfExists();
+  if (lo->type == ObjectType::Fish) {
+    CollectFish(*lo);
+    if (quests) quests->UpdateMainQuestProcess();
+  }
   if (lo->type == ObjectType::Letter) {
     // The letter has been read: back to the cat, and the letter goes away.
     _canControl = true;
     lo->gameObject()->SetActive(false);
     if (UIManager* hud = UIManager::InstanceIfExists())
       if (GameObject* tab = hud->QuestTab.Get()) tab->SetActive(true);
+    // The side quests come in with the first read; then the letter's quest is done.
+    if (quests)
+      quests->InitSideQuest([] {
+        if (UIManager* hud = UIManager::InstanceIfExists())
+          if (GameObject* dot = hud->CenterObject.Get()) dot->SetActive(true);
+        if (QuestManager* qm = QuestManager::InstanceIfExists()) qm->CompleteMainCard();
+      });
+  }
+  if (int scene = CutSceneOf(lo->type); scene >= 0 && quests) {
+    if (OutlineEffect* effect = OutlineEffect::Instance()) effect->RemoveOutline(lo->outline.Get());
+    quests->OnEndCutSceneAction = [] {
+      if (QuestManager* qm = QuestManager::InstanceIfExists()) qm->UpdateMainQuestProcess();
+    };
+    quests->PlayCutScene(scene);
   }
   interactingObject = nullptr;
 }

@@ -13,9 +13,9 @@ struct QuestData {
   // The fields data files set (see the definition).
   static void Describe(Fields<QuestData>& f);
 
-  int QuestID = 0;      // equals its position in its list: the texts are found by it
-  std::string content;  // kept with the record, not shown (the shown text is localized)
-  int target = 0;       // units to count; 0: the first report completes the quest
+  int QuestID = 0;            // equals its position in its list: the texts are found by it
+  std::string content;        // kept with the record, not shown (the shown text is localized)
+  int target = 0;             // units to count; 0: the first report completes the quest
   bool randomTarget = false;  // side quests: the target is drawn when the lines are built
   int minTarget = 0;          // bounds of the drawn target, both inclusive
   int maxTarget = 0;

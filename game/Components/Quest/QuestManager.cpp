@@ -172,10 +172,12 @@ Routine QuestManager::IEInitSideQuest(std::function<void()> onComplete) {
     int q = Prefs::CURRENT_SIDE_QUEST(s);
     const QuestData* entry =
         q >= 0 && q < static_cast<int>(sideQuestData.size()) ? &sideQuestData[q] : nullptr;
-    if (!entry) Log::Warning("IEInitSideQuest: slot ", s, " holds side quest ", q, ", not in the list");
+    if (!entry)
+      Log::Warning("IEInitSideQuest: slot ", s, " holds side quest ", q, ", not in the list");
     QuestData quest = entry ? *entry : QuestData{};
     if (quest.randomTarget)
-      quest.target = Random::RangeInclusive(quest.minTarget, std::max(quest.minTarget, quest.maxTarget));
+      quest.target =
+          Random::RangeInclusive(quest.minTarget, std::max(quest.minTarget, quest.maxTarget));
     listCurrentSideQuestData.push_back(quest);
     UISideQuest* line = nullptr;
     if (lineTemplate && parent) {
@@ -259,8 +261,8 @@ int QuestManager::GiveMeANumber(const std::set<int>& exclude, int startRange, in
 void QuestManager::UpdateSideQuestRewardProcess() {
   const int c = Prefs::SAVE_SIDE_QUEST_REWARD_PROCESS();
   if (c + 1 >= kRewardEvery)
-    UIManager::Instance()->OpenRewardPopup(
-        RewardTitle::Reward, {Reward(RewardType::Fish, kSideQuestRewardFish, -1)});
+    UIManager::Instance()->OpenRewardPopup(RewardTitle::Reward,
+                                           {Reward(RewardType::Fish, kSideQuestRewardFish, -1)});
   Prefs::SAVE_SIDE_QUEST_REWARD_PROCESS(c + 1);
   SetSideQuestRewardProcessText(std::min(c + 1, kRewardEvery));
 }
@@ -318,7 +320,8 @@ void QuestManager::ApplyStrings(const StringTable& table) {
 void QuestManager::Start() {
   if (wired_) return;
   wired_ = true;
-  if (UIMainQuest* card = mainQuest.Get()) card->OnNextMainQuest.Add(this, &QuestManager::GetMainQuest);
+  if (UIMainQuest* card = mainQuest.Get())
+    card->OnNextMainQuest.Add(this, &QuestManager::GetMainQuest);
   if (UIMakeDoduzeAngry* meter = uiMakeDoduzeAngry.Get())
     meter->OnMainQuestProgress.Add(this, &QuestManager::UpdateMainQuestProcess);
 }
@@ -334,7 +337,8 @@ void QuestManager::StartQuest() {
   }
   if (SceneDataPass* pass = SceneDataPass::InstanceIfExists(); pass && pass->IsPlayZudeRuzevMode) {
     if (Button* hint = ui->hintButton.Get()) hint->gameObject()->SetActive(false);
-    Log::Warning("StartQuest: the Zude Ruzev night is not part of this build; no quest is taken up");
+    Log::Warning(
+        "StartQuest: the Zude Ruzev night is not part of this build; no quest is taken up");
   } else {
     GetMainQuest();
     if (n != 0) {
@@ -362,8 +366,8 @@ void QuestManager::PlayCutScene(int id) {
   GameManager* gm = GameManager::Instance();
   gm->SetCamCutScene(true);
   UIManager::Instance()->SetActiveCanvas(false);
-  CutScene* scene = id >= 0 && id < static_cast<int>(listCutScene.size()) ? listCutScene[id].Get()
-                                                                          : nullptr;
+  CutScene* scene =
+      id >= 0 && id < static_cast<int>(listCutScene.size()) ? listCutScene[id].Get() : nullptr;
   if (!scene) {
     // Without its cut scene the quest still goes on: hand the screen straight back.
     Log::Error("PlayCutScene: there is no cut scene ", id);

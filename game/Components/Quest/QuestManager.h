@@ -66,7 +66,7 @@ class QuestManager : public GameSingleton<QuestManager> {
   Ref<UIMakeDoduzeAngry> uiMakeDoduzeAngry;
   Ref<RectTransform> questParent;
   Ref<Transform> uiSideQuestParent;
-  Ref<UISideQuest> uiSideQuestTemplate;  // an inactive line the three lines are copied from
+  Ref<UISideQuest> uiSideQuestTemplate;         // an inactive line the three lines are copied from
   std::vector<Ref<UISideQuest>> listSideQuest;  // made when the lines are built
   Ref<Text> sideQuestProcessText;
   std::vector<Ref<LoadableObject>> activeWhenReachMissionObject;

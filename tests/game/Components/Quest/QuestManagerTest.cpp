@@ -1,0 +1,292 @@
+// The quest system on the real HUD and quest lists: main-quest progress and completion, the side
+// slots and their reward, the skip button, the start of a visit and the cut-scene hand-over.
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "../../Ads/AdsGameSupport.h"
+#include "engine/core/Random.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/SceneFile.h"
+#include "game/Components/GameManager.h"
+#include "game/Components/Quest/CutScene.h"
+#include "game/Components/Quest/QuestManager.h"
+#include "game/Components/Quest/QuestTrigger.h"
+#include "game/Components/UI/BasePanel.h"
+#include "game/Components/UI/UIManager.h"
+#include "game/GameComponents.h"
+#include "game/Utils/GameData.h"
+#include "game/Utils/Prefs.h"
+
+namespace hc::test {
+namespace {
+
+class RecordingRewardPopup : public BasePanel, public IRewardPopup {
+ public:
+  std::vector<std::pair<RewardTitle, std::vector<Reward>>> shown;
+  void Init(RewardTitle title, const std::vector<Reward>& rewards) override {
+    shown.emplace_back(title, rewards);
+  }
+};
+
+QuestData Quest(int id, int target, QuestType type = QuestType::Other,
+                ObjectType mask = ObjectType::None) {
+  QuestData q;
+  q.QuestID = id;
+  q.target = target;
+  q.xp = 10 + id;
+  q.questType = type;
+  q.highLightType = mask;
+  return q;
+}
+
+class QuestManagerTest : public ManagerAdsTest {
+ protected:
+  QuestManagerTest() { RegisterGameComponents(); }
+
+  // The house's HUD and quest manager, as the game scene wires them, with the main chain
+  // replaced by `main` when given; the visit starts once the texts have loaded.
+  void Visit(int position, std::vector<QuestData> main = {}) {
+    Prefs::CURRENT_MAIN_QUEST(position);
+    Boot("Game", false, [this, main](GameObject&, ManagerAds&) {
+      GameObject::Create("GameData")->AddComponent<GameData>()->_listXPRequired = {1000};
+      GameObject* hud = LoadTemplate("ui/hud");
+      ui = hud->GetComponent<UIManager>();
+      RectTransform* popups = RectTransform::Of(*hud->transform()->Find("Popups")->gameObject());
+      for (UIType type : {UIType::Reward, UIType::Rate}) {
+        RectTransform* rt = RectTransform::Create("Popup", popups);
+        BasePanel* panel = type == UIType::Reward
+                               ? rt->gameObject()->AddComponent<RecordingRewardPopup>()
+                               : rt->gameObject()->AddComponent<BasePanel>();
+        panel->type = type;
+        rt->gameObject()->SetActive(false);
+        (type == UIType::Reward ? ui->popupReward : ui->popupRate) = panel;
+      }
+      GameObject* holder = LoadTemplate("managers/quest_manager");
+      qm = holder->GetComponent<QuestManager>();
+      if (!main.empty()) qm->mainQuestData = main;
+      Transform* tab = hud->transform()->Find("Gameplay/QuestTab");
+      qm->mainQuest = tab->Find("MainQuest")->GetComponent<UIMainQuest>();
+      qm->uiMakeDoduzeAngry = tab->Find("AngerMeter")->GetComponent<UIMakeDoduzeAngry>();
+      qm->questParent = RectTransform::Of(*tab->gameObject());
+      qm->uiSideQuestParent = tab->Find("SideQuests");
+      qm->uiSideQuestTemplate =
+          tab->Find("SideQuests/SideQuest Template")->GetComponent<UISideQuest>();
+      qm->skipButton = tab->Find("MainQuest/Skip")->GetComponent<Button>();
+      qm->black = hud->transform()->Find("BlackBG")->GetComponent<BlackBG>();
+      qm->listCutScene = {MakeCutScene()};
+    });
+  }
+  // A cut scene of 2 s whose timeline ends with the hand-back signal.
+  CutScene* MakeCutScene() {
+    GameObject* g = GameObject::Create("Cut Scene");
+    g->SetActive(false);
+    auto* director = g->AddComponent<PlayableDirector>(TimelineAsset::Parse(
+        R"({"duration": 2, "tracks": [{"name": "S", "type": "signal",
+            "keys": [{"time": 2, "signal": "End"}]}]})",
+        "cut.json"));
+    auto* scene = g->AddComponent<CutScene>();
+    scene->timeLine = director;
+    return scene;
+  }
+  std::string CardText() { return qm->mainQuest->mainQuestText->text(); }
+  bool Shown(UIType type) {
+    BasePanel* p = ui->Popup(type);
+    return p && p->gameObject()->activeSelf();
+  }
+  RecordingRewardPopup* reward() {
+    return dynamic_cast<RecordingRewardPopup*>(ui->popupReward.Get());
+  }
+
+  UIManager* ui = nullptr;
+  QuestManager* qm = nullptr;
+};
+
+TEST_F(QuestManagerTest, ATargetOfThreeCountsToThreeAndReportsDuringTheCardAnimationAreIgnored) {
+  Visit(2, {Quest(0, 0), Quest(1, 0), Quest(2, 3, QuestType::Throw), Quest(3, 2)});
+  ASSERT_TRUE(qm->started);
+  qm->UpdateMainQuestProcess();
+  EXPECT_NE(CardText().find("1/3"), std::string::npos) << CardText();
+  qm->UpdateMainQuestProcess();
+  EXPECT_NE(CardText().find("2/3"), std::string::npos) << CardText();
+  const int xp = Prefs::SAVE_LEVEL_XP();
+  qm->UpdateMainQuestProcess();
+  EXPECT_EQ(Prefs::MAIN_QUEST_PROCESS(), 3);
+  qm->UpdateMainQuestProcess();  // late: the card is still animating
+  Advance(0.5);
+  qm->UpdateMainQuestProcess();
+  EXPECT_EQ(Prefs::MAIN_QUEST_PROCESS(), 3);
+  EXPECT_EQ(Prefs::CURRENT_MAIN_QUEST(), 2);
+  Advance(2.0);
+  EXPECT_EQ(Prefs::CURRENT_MAIN_QUEST(), 3);
+  EXPECT_EQ(Prefs::MAIN_QUEST_PROCESS(), 0);
+  EXPECT_EQ(Prefs::SAVE_LEVEL_XP(), xp + 12);
+  EXPECT_EQ(qm->currentQuestData.QuestID, 3);
+  qm->UpdateMainQuestProcess();  // the next quest counts again
+  EXPECT_EQ(Prefs::MAIN_QUEST_PROCESS(), 1);
+}
+
+TEST_F(QuestManagerTest, TheRatePopupFollowsEveryThirdPositionUntilThePlayerHasRated) {
+  struct Case {
+    int position;
+    bool rated;
+    bool popup;
+  };
+  for (Case c : {Case{3, false, true}, Case{6, false, true}, Case{9, false, true},
+                 Case{9, true, false}, Case{7, false, false}}) {
+    SCOPED_TRACE(c.position);
+    Visit(c.position, {Quest(0, 0), Quest(1, 0), Quest(2, 0), Quest(3, 0), Quest(4, 1),
+                       Quest(5, 0), Quest(6, 0), Quest(7, 0), Quest(8, 0), Quest(9, 0)});
+    Prefs::SAVE_RATE(c.rated);
+    qm->UpdateMainQuestProcess();
+    EXPECT_EQ(Shown(UIType::Rate), c.popup);
+    ui->ToggleUI(UIType::Rate, false);
+  }
+}
+
+TEST_F(QuestManagerTest, SkippingAfterAWatchedAdCompletesTheQuestAndAnAdClosedEarlyDoesNothing) {
+  Visit(2, {Quest(0, 0), Quest(1, 0), Quest(2, 5, QuestType::Throw), Quest(3, 0)});
+  EXPECT_TRUE(qm->skipButton->Press());
+  Step(2);
+  ASSERT_NE(Screen(), nullptr);
+  Screen()->Skip();
+  Step(2);
+  Advance(2.0);
+  EXPECT_EQ(Prefs::CURRENT_MAIN_QUEST(), 2);
+  EXPECT_EQ(Prefs::MAIN_QUEST_PROCESS(), 0);
+  Advance(2.0);  // a new rewarded ad loads
+  EXPECT_TRUE(qm->skipButton->Press());
+  Step(2);
+  WatchToTheEnd();
+  EXPECT_EQ(Prefs::MAIN_QUEST_PROCESS(), 5);
+  EXPECT_NE(CardText().find("5/5"), std::string::npos) << CardText();
+  Advance(2.0);
+  EXPECT_EQ(Prefs::CURRENT_MAIN_QUEST(), 3);
+}
+
+TEST_F(QuestManagerTest, ANewSideQuestExcludesTheOtherSlotsAndQuestZero) {
+  Visit(5);
+  Advance(1.0);
+  ASSERT_EQ(qm->listSideQuest.size(), 3u);
+  std::set<int> drawn;
+  for (uint32_t seed = 0; seed < 300; ++seed) {
+    Random::InitState(seed);
+    Prefs::SET_CURRENT_SIDE_QUEST(0, 0);
+    Prefs::SET_CURRENT_SIDE_QUEST(1, 5);
+    Prefs::SET_CURRENT_SIDE_QUEST(2, 7);
+    qm->GetSideQuest(1);
+    drawn.insert(Prefs::CURRENT_SIDE_QUEST(1));
+  }
+  EXPECT_EQ(drawn, (std::set<int>{1, 2, 3, 4, 5, 6, 8, 9, 10, 11}));
+  EXPECT_EQ(qm->listCurrentSideQuestData[1].QuestID, Prefs::CURRENT_SIDE_QUEST(1));
+  // An excluded number outside the range takes no candidate away, and no draw leaves the range.
+  std::set<int> small;
+  for (uint32_t seed = 0; seed < 100; ++seed) {
+    Random::InitState(seed);
+    small.insert(QuestManager::GiveMeANumber({1, 40}, 0, 3));
+  }
+  EXPECT_EQ(small, (std::set<int>{0, 2}));
+}
+
+TEST_F(QuestManagerTest, FromTheThirdSideQuestCompletionOnEachOneGivesTwoFish) {
+  Visit(5);
+  Advance(1.0);
+  for (int completion = 1; completion <= 4; ++completion) {
+    SCOPED_TRACE(completion);
+    const int target = qm->listCurrentSideQuestData[0].target;
+    for (int i = 0; i < std::max(target, 1); ++i) qm->UpdateSideQuestProcess(0);
+    qm->UpdateSideQuestProcess(0);  // the line is done: nothing more counts until its next quest
+    EXPECT_EQ(reward()->shown.size(), static_cast<size_t>(std::max(completion - 2, 0)));
+    ui->ToggleUI(UIType::Reward, false);
+    Advance(3.1);
+    EXPECT_EQ(Prefs::SIDE_QUEST_PROCESS(0), 0);
+  }
+  ASSERT_FALSE(reward()->shown.empty());
+  EXPECT_EQ(reward()->shown.back().first, RewardTitle::Reward);
+  EXPECT_EQ(reward()->shown.back().second, (std::vector<Reward>{Reward(RewardType::Fish, 2, -1)}));
+}
+
+TEST_F(QuestManagerTest, AReturningPlayerGetsTheHudTheCardAndTheLinesOneAfterAnother) {
+  Prefs::SET_CURRENT_SIDE_QUEST(0, 3);
+  Prefs::SET_CURRENT_SIDE_QUEST(1, 4);
+  Prefs::SET_CURRENT_SIDE_QUEST(2, 6);
+  Visit(5);
+  EXPECT_TRUE(ui->QuestTab->activeSelf());
+  EXPECT_TRUE(qm->mainQuest->gameObject()->activeSelf());
+  EXPECT_EQ(qm->currentQuestData.QuestID, 5);
+  EXPECT_EQ(qm->cutSceneID, 0);
+  EXPECT_FALSE(qm->listCutScene[0]->gameObject()->activeSelf());
+  EXPECT_EQ(ui->objectiveContent->text(), qm->mainQuestContentData[5]);
+  EXPECT_FALSE(qm->mainQuestContentData[5].empty());
+  ASSERT_EQ(qm->listSideQuest.size(), 3u);
+  for (int s = 0; s < 3; ++s)
+    EXPECT_EQ(qm->listCurrentSideQuestData[s].QuestID, Prefs::CURRENT_SIDE_QUEST(s));
+}
+
+TEST_F(QuestManagerTest, SideQuestLinesAreBuiltAThirdOfASecondApart) {
+  Prefs::CURRENT_MAIN_QUEST(5);
+  Boot("Game", false, [this](GameObject&, ManagerAds&) {
+    GameObject* hud = LoadTemplate("ui/hud");
+    ui = hud->GetComponent<UIManager>();
+    qm = LoadTemplate("managers/quest_manager")->GetComponent<QuestManager>();
+    qm->uiSideQuestParent = hud->transform()->Find("Gameplay/QuestTab/SideQuests");
+    qm->uiSideQuestTemplate = hud->transform()
+                                  ->Find("Gameplay/QuestTab/SideQuests/SideQuest Template")
+                                  ->GetComponent<UISideQuest>();
+    qm->started = true;  // the visit is started by hand below
+  });
+  qm->InitSideQuest({});
+  EXPECT_EQ(qm->listSideQuest.size(), 1u);
+  Advance(0.25);
+  EXPECT_EQ(qm->listSideQuest.size(), 1u);
+  Advance(0.1);
+  EXPECT_EQ(qm->listSideQuest.size(), 2u);
+  Advance(0.3);
+  EXPECT_EQ(qm->listSideQuest.size(), 3u);
+}
+
+TEST_F(QuestManagerTest, TwoAppendedEndActionsBothRunInOrderAfterTheFade) {
+  Visit(5);
+  std::vector<int> ran;
+  qm->AddEndCutSceneAction([&] { ran.push_back(1); });
+  qm->AddEndCutSceneAction([&] { ran.push_back(2); });
+  qm->PlayCutScene(0);
+  EXPECT_TRUE(qm->listCutScene[0]->gameObject()->activeSelf());
+  EXPECT_FALSE(ui->listCanvas[0]->activeSelf());
+  Advance(2.5);  // the timeline's end signal hands the screen back; then the fade
+  EXPECT_FALSE(qm->listCutScene[0]->gameObject()->activeSelf());
+  Advance(2.0);
+  EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+  EXPECT_TRUE(ui->listCanvas[0]->activeSelf());
+  EXPECT_FALSE(qm->OnEndCutSceneAction);
+}
+
+TEST_F(QuestManagerTest, ABallCountsOnlyInItsOwnGoal) {
+  Visit(5);
+  Advance(1.0);
+  qm->listCurrentSideQuestData[1] = Quest(1, 2, QuestType::Football);
+  qm->listCurrentSideQuestData[2] = Quest(2, 2, QuestType::Basketball);
+  auto trigger = [](QuestTriggerType type) {
+    auto* t = GameObject::Create("Trigger")->AddComponent<QuestTrigger>();
+    t->type = type;
+    return t;
+  };
+  auto ball = [](BallType type) {
+    GameObject* g = GameObject::Create("Ball");
+    g->AddComponent<LoadableObject>()->ballType = type;
+    return g->AddComponent<SphereCollider>();
+  };
+  QuestTrigger* hoop = trigger(QuestTriggerType::Basketball);
+  QuestTrigger* goal = trigger(QuestTriggerType::Football);
+  hoop->OnTriggerEnter(ball(BallType::Football));
+  EXPECT_EQ(Prefs::SIDE_QUEST_PROCESS(1), 0);
+  EXPECT_EQ(Prefs::SIDE_QUEST_PROCESS(2), 0);
+  goal->OnTriggerEnter(ball(BallType::Football));
+  hoop->OnTriggerEnter(ball(BallType::Basketball));
+  EXPECT_EQ(Prefs::SIDE_QUEST_PROCESS(1), 1);
+  EXPECT_EQ(Prefs::SIDE_QUEST_PROCESS(2), 1);
+}
+
+}  // namespace
+}  // namespace hc::test
