@@ -11,6 +11,7 @@
 #include "engine/scene/Fields.h"
 #include "game/Components/GameManager.h"
 #include "game/Components/Player/Player.h"
+#include "game/Components/Quest/QuestManager.h"
 #include "game/Core/SoundManager.h"
 #include "game/Core/SoundNames.h"
 
@@ -223,6 +224,9 @@ void Doduze::Angry() {
                                         std::to_string(Random::RangeInclusive(1, 2)));
   if (Animator* anim = animator.Get()) anim->SetTrigger(kAngryPointing);
   Wait(kGestureSeconds, [this] { StartChase(); });
+  if (QuestManager* quests = QuestManager::InstanceIfExists())
+    if (quests->currentQuestData.questType == QuestType::MakeDoduzeAngry)
+      if (UIMakeDoduzeAngry* meter = quests->uiMakeDoduzeAngry.Get()) meter->UpdatePercent();
   beingAngry = true;
 }
 

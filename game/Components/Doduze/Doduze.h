@@ -26,8 +26,8 @@ class Player;
 // destination that the chase overrides.
 class Doduze : public MonoBehaviour {
  public:
-  static constexpr int kWanderPercent = 80;     // of activities; the rest are chores
-  static constexpr float kAttackReach = 1.f;    // metres left to the cat when she strikes
+  static constexpr int kWanderPercent = 80;   // of activities; the rest are chores
+  static constexpr float kAttackReach = 1.f;  // metres left to the cat when she strikes
   static constexpr float kGestureSeconds = 1.5f;
   static constexpr float kChaseRepathSeconds = 0.1f;
   static constexpr float kSlowDownSeconds = 1.f;    // halting when the cat is out of reach
@@ -102,7 +102,7 @@ class Doduze : public MonoBehaviour {
   Player* Cat() const;
   void SetDestination(const Vector3& target);
 
-  Tween slowDown_;          // the halt when the cat is out of reach
+  Tween slowDown_;            // the halt when the cat is out of reach
   bool waitingPath_ = false;  // between that halt and the look for a path
 };
 

@@ -130,12 +130,12 @@ void LoadableObject::OnCollisionEnter(const Collision& collision) {
     // The object does not break on Doduze or a thief, and its body stays in continuous mode.
     StopCoroutine(corStopDropChecking);
     dropChecking = false;
-    if (layer == doduzeLayer)
+    if (layer == doduzeLayer) {
       if (Doduze* doduze = collision.gameObject->GetComponent<Doduze>()) doduze->Angry();
-    // Every hit on her counts, angry or not.
-    if (layer == doduzeLayer)
+      // Every hit on her counts, angry or not.
       if (QuestManager* quests = QuestManager::InstanceIfExists())
         quests->ReportQuestType(QuestType::ThrowAtDoduze);
+    }
     return;
   }
   if (transform()->childCount() > 0 && !collision.gameObject->CompareTag("Player") &&

@@ -7,6 +7,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "game/Ads/ManagerAds.h"
+#include "game/Components/Doduze/Doduze.h"
 #include "game/Components/GameManager.h"
 #include "game/Components/SceneDataPass.h"
 #include "game/Components/UI/UIManager.h"
@@ -32,6 +33,13 @@ constexpr CutSceneAfterQuest kCutScenesAfterQuest[] = {
 };
 // Main positions shown with the cat-bed text.
 constexpr int kSleepPositions[] = {4, 10, 15};
+
+// Doduze when her scene object is shown, else null.
+Doduze* ShownDoduze() {
+  GameManager* gm = GameManager::InstanceIfExists();
+  GameObject* her = gm ? gm->doduze.Get() : nullptr;
+  return her && her->activeSelf() ? her->GetComponent<Doduze>() : nullptr;
+}
 
 const std::string& TextAt(const std::vector<std::string>& texts, int i) {
   static const std::string empty;
@@ -175,9 +183,11 @@ Routine QuestManager::IEInitSideQuest(std::function<void()> onComplete) {
     if (!entry)
       Log::Warning("IEInitSideQuest: slot ", s, " holds side quest ", q, ", not in the list");
     QuestData quest = entry ? *entry : QuestData{};
+    // A target drawn again on a later visit never falls to the progress already saved.
     if (quest.randomTarget)
-      quest.target =
-          Random::RangeInclusive(quest.minTarget, std::max(quest.minTarget, quest.maxTarget));
+      quest.target = std::max(
+          Random::RangeInclusive(quest.minTarget, std::max(quest.minTarget, quest.maxTarget)),
+          Prefs::SIDE_QUEST_PROCESS(s) + 1);
     listCurrentSideQuestData.push_back(quest);
     UISideQuest* line = nullptr;
     if (lineTemplate && parent) {
@@ -376,6 +386,7 @@ void QuestManager::PlayCutScene(int id) {
   }
   scene->gameObject()->SetActive(true);
   scene->PlayCutScene();
+  if (Doduze* doduze = ShownDoduze()) doduze->StopAction();
 }
 
 Routine QuestManager::IEPlayCutScene(int id, std::function<void()> callback) {
@@ -412,6 +423,7 @@ void QuestManager::OnEndCutScene() {
     std::function<void()> action = std::move(qm->OnEndCutSceneAction);
     qm->OnEndCutSceneAction = nullptr;
     if (action) action();
+    if (Doduze* doduze = ShownDoduze()) doduze->RandomActions();
     if (ManagerAds* ads = ManagerAds::ins.Get()) ads->AutoShowInter(false);
   };
   if (BlackBG* fade = black.Get()) {

@@ -70,7 +70,8 @@ class DoduzeTest : public EngineTest {
   // An object by its path from a root object, inactive ones included.
   static GameObject* At(const std::string& path) {
     const size_t slash = path.find('/', 1);
-    const std::string root = path.substr(1, slash == std::string::npos ? std::string::npos : slash - 1);
+    const std::string root =
+        path.substr(1, slash == std::string::npos ? std::string::npos : slash - 1);
     for (GameObject* g : SceneManager::GetActiveScene().GetRootGameObjects()) {
       if (g->name != root) continue;
       if (slash == std::string::npos) return g;
@@ -270,8 +271,8 @@ TEST_F(DoduzeTest, SpecialItemsPickTheirReactionAndTheCannonKeepsThePreviousOne)
     her->ReactSpecialObject(c.type);
     EXPECT_TRUE(agent->isStopped);
     EXPECT_FLOAT_EQ(anim->GetFloat("HitReactionBlendTree_Index"), c.index);
-    for (ParticleSystem* p : {her->beeEffect.Get(), her->fireEffect.Get(),
-                              her->lightningEffect.Get()})
+    for (ParticleSystem* p :
+         {her->beeEffect.Get(), her->fireEffect.Get(), her->lightningEffect.Get()})
       EXPECT_EQ(p->isPlaying(), p == c.effect);
     Step();
     EXPECT_EQ(anim->currentStateName(), "HitReaction");

@@ -136,8 +136,8 @@ TEST_F(QuestManagerTest, TheRatePopupFollowsEveryThirdPositionUntilThePlayerHasR
   for (Case c : {Case{3, false, true}, Case{6, false, true}, Case{9, false, true},
                  Case{9, true, false}, Case{7, false, false}}) {
     SCOPED_TRACE(c.position);
-    Visit(c.position, {Quest(0, 0), Quest(1, 0), Quest(2, 0), Quest(3, 0), Quest(4, 1),
-                       Quest(5, 0), Quest(6, 0), Quest(7, 0), Quest(8, 0), Quest(9, 0)});
+    Visit(c.position, {Quest(0, 0), Quest(1, 0), Quest(2, 0), Quest(3, 0), Quest(4, 1), Quest(5, 0),
+                       Quest(6, 0), Quest(7, 0), Quest(8, 0), Quest(9, 0)});
     Prefs::SAVE_RATE(c.rated);
     qm->UpdateMainQuestProcess();
     EXPECT_EQ(Shown(UIType::Rate), c.popup);
