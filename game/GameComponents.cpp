@@ -26,7 +26,9 @@
 #include "game/Components/UI/BasePanel.h"
 #include "game/Components/UI/BlackBG.h"
 #include "game/Components/UI/FlyMoney.h"
+#include "game/Components/UI/PopupReward.h"
 #include "game/Components/UI/Prism.h"
+#include "game/Components/UI/RewardItem.h"
 #include "game/Components/UI/UIMainQuest.h"
 #include "game/Components/UI/UIMakeDoduzeAngry.h"
 #include "game/Components/UI/UIManager.h"
@@ -91,6 +93,8 @@ void RegisterGameComponents() {
   // Doduze
   c.Register<Doduze>("Doduze");
   c.Register<DoduzeAnimationEvent>("DoduzeAnimationEvent");
+  c.Register<PopupReward>("PopupReward");
+  c.Register<RewardItem>("RewardItem");
   // The house's procedural builders
   RegisterHouseComponents(c);
   // Ads

@@ -1,7 +1,9 @@
 // Draws the UI's plain sprites (white square, circle, rounded rectangle, joystick base and handle)
 // into PNGs and writes their manifest. Run by hand when a shape changes:
 //   build/engine/ui/housecat_make_sprites assets/sprites
-// Shapes are white with anti-aliased edges so an Image's colour tints them to anything.
+// Shapes are white with anti-aliased edges so an Image's colour tints them to anything. The reward
+// icons are the exception: they carry their own colours (a fill with a darker rim, in layers), so
+// one white-tinted image shows fish, key or cat bed as the reward popup swaps its sprite.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -14,6 +16,8 @@
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -68,6 +72,63 @@ float Ellipse(float x, float y, float cx, float cy, float rx, float ry) {
   return (std::hypot((x - cx) / rx, (y - cy) / ry) - 1.f) * std::min(rx, ry);
 }
 
+struct Rgb {
+  float r, g, b;
+};
+
+// One coloured part of an icon: filled, with a rim `rim` pixels wide inside its edge.
+struct Layer {
+  Distance distance;
+  Rgb fill, rimColor;
+  float rim = 4.f;
+};
+
+struct ColourIcon {
+  std::string name;
+  int width, height;
+  std::vector<Layer> layers;  // drawn in order, later ones over earlier ones
+};
+
+bool WritePixels(const std::filesystem::path& dir, const std::string& name, int width, int height,
+                 const std::vector<uint8_t>& rgba) {
+  std::string file = (dir / (name + ".png")).string();
+  if (!stbi_write_png(file.c_str(), width, height, 4, rgba.data(), width * 4)) {
+    std::fprintf(stderr, "make_sprites: cannot write %s\n", file.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool Write(const std::filesystem::path& dir, const ColourIcon& icon) {
+  std::vector<uint8_t> rgba(static_cast<size_t>(icon.width) * icon.height * 4);
+  for (int y = 0; y < icon.height; ++y) {
+    for (int x = 0; x < icon.width; ++x) {
+      // Straight "over" compositing of the layers, in linear 0..1 values.
+      float r = 0, g = 0, b = 0, a = 0;
+      for (const Layer& l : icon.layers) {
+        float d = l.distance(x + 0.5f, y + 0.5f);
+        float cover = Coverage(d);
+        if (cover <= 0.f) continue;
+        float inner = Coverage(d + l.rim);
+        float lr = l.rimColor.r + (l.fill.r - l.rimColor.r) * inner;
+        float lg = l.rimColor.g + (l.fill.g - l.rimColor.g) * inner;
+        float lb = l.rimColor.b + (l.fill.b - l.rimColor.b) * inner;
+        float out = cover + a * (1.f - cover);
+        r = (lr * cover + r * a * (1.f - cover)) / out;
+        g = (lg * cover + g * a * (1.f - cover)) / out;
+        b = (lb * cover + b * a * (1.f - cover)) / out;
+        a = out;
+      }
+      uint8_t* p = &rgba[(static_cast<size_t>(y) * icon.width + x) * 4];
+      p[0] = static_cast<uint8_t>(std::lround(r * 255.f));
+      p[1] = static_cast<uint8_t>(std::lround(g * 255.f));
+      p[2] = static_cast<uint8_t>(std::lround(b * 255.f));
+      p[3] = static_cast<uint8_t>(std::lround(a * 255.f));
+    }
+  }
+  return WritePixels(dir, icon.name, icon.width, icon.height, rgba);
+}
+
 bool Write(const std::filesystem::path& dir, const Shape& s) {
   std::vector<uint8_t> rgba(static_cast<size_t>(s.width) * s.height * 4);
   for (int y = 0; y < s.height; ++y) {
@@ -78,12 +139,104 @@ bool Write(const std::filesystem::path& dir, const Shape& s) {
       p[3] = static_cast<uint8_t>(std::lround(a * 255.f));
     }
   }
-  std::string file = (dir / (s.name + ".png")).string();
-  if (!stbi_write_png(file.c_str(), s.width, s.height, 4, rgba.data(), s.width * 4)) {
-    std::fprintf(stderr, "make_sprites: cannot write %s\n", file.c_str());
-    return false;
+  return WritePixels(dir, s.name, s.width, s.height, rgba);
+}
+
+using Json = nlohmann::ordered_json;
+
+// The entries of the manifest now in `file` with those drawn here put in (same name, same place;
+// new ones at the end). An unreadable manifest counts as empty.
+std::vector<Json> MergedEntries(const std::filesystem::path& file, const std::vector<Json>& drawn) {
+  std::vector<Json> out;
+  std::vector<bool> placed(drawn.size(), false);
+  std::ifstream in(file);
+  Json old = in ? Json::parse(in, nullptr, false) : Json();
+  if (old.is_object() && old.contains("sprites") && old["sprites"].is_array()) {
+    for (const Json& entry : old["sprites"]) {
+      size_t k = 0;
+      while (k < drawn.size() &&
+             !(entry.is_object() && entry.value("name", "") == drawn[k]["name"]))
+        ++k;
+      if (k < drawn.size()) {
+        out.push_back(drawn[k]);
+        placed[k] = true;
+      } else {
+        out.push_back(entry);
+      }
+    }
   }
-  return true;
+  for (size_t k = 0; k < drawn.size(); ++k)
+    if (!placed[k]) out.push_back(drawn[k]);
+  return out;
+}
+
+// One manifest entry on one line: { "name": "x", "file": "x.png", "border": [1, 2, 3, 4] }.
+std::string EntryLine(const Json& entry) {
+  std::string line = "{ ";
+  bool first = true;
+  for (const auto& [key, value] : entry.items()) {
+    line += (first ? "\"" : ", \"") + key + "\": ";
+    first = false;
+    if (value.is_array()) {
+      line += "[";
+      for (size_t i = 0; i < value.size(); ++i) line += (i ? ", " : "") + value[i].dump();
+      line += "]";
+    } else {
+      line += value.dump();
+    }
+  }
+  return line + " }";
+}
+
+// The fish of the HUD, in a box of 64 by 40 pixels.
+float Fish(float x, float y) {
+  const float tail[6] = {40, 20, 62, 5, 62, 35};
+  return std::min(Ellipse(x, y, 24, 20, 21, 14), Triangle(x, y, tail));
+}
+
+// The key of the HUD, in a box of 64 by 32 pixels.
+float Key(float x, float y) {
+  float ring = std::max(Circle(x, y, 14, 16, 12), -Circle(x, y, 14, 16, 6));
+  float shaft = Stroke(x, y, 24, 16, 60, 16, 7);
+  float teeth = std::min(Stroke(x, y, 50, 16, 50, 27, 6), Stroke(x, y, 58, 16, 58, 27, 6));
+  return std::min(ring, std::min(shaft, teeth));
+}
+
+// A shape drawn `scale` times larger with its box's corner at (ox, oy).
+Distance Scaled(float (*shape)(float, float), float scale, float ox, float oy) {
+  return [shape, scale, ox, oy](float x, float y) {
+    return shape((x - ox) / scale, (y - oy) / scale) * scale;
+  };
+}
+
+// The reward icons, 128 pixels square so the popup's square slots show them whole.
+std::vector<ColourIcon> RewardIcons() {
+  const Rgb fishBlue{0.44f, 0.76f, 0.87f}, fishRim{0.13f, 0.40f, 0.53f};
+  const Rgb gold{0.95f, 0.76f, 0.31f}, goldRim{0.60f, 0.41f, 0.07f};
+  const Rgb wicker{0.76f, 0.47f, 0.25f}, wickerRim{0.42f, 0.23f, 0.11f};
+  const Rgb cushion{0.96f, 0.65f, 0.72f}, cushionRim{0.74f, 0.36f, 0.46f};
+  const Rgb ink{0.17f, 0.23f, 0.33f};
+  Distance fish = Scaled(&Fish, 1.8f, 6.4f, 28.f);
+  return {
+      {"reward_fish",
+       128,
+       128,
+       {{fish, fishBlue, fishRim, 5.f},
+        {[](float x, float y) { return Circle(x, y, 31.6f, 56.8f, 5.5f); }, ink, ink, 0.f}}},
+      {"reward_key", 128, 128, {{Scaled(&Key, 1.8f, 6.4f, 35.2f), gold, goldRim, 5.f}}},
+      // A cat bed: a wicker basket seen from the front, its cushion showing above the rim.
+      {"reward_item",
+       128,
+       128,
+       {{[](float x, float y) { return Ellipse(x, y, 64, 46, 44, 18); }, cushion, cushionRim, 4.f},
+        {[](float x, float y) {
+           float bowl = Ellipse(x, y, 64, 62, 58, 46);
+           return std::max(bowl, 50.f - y);  // the basket's lower half
+         },
+         wicker, wickerRim, 5.f},
+        {[](float x, float y) { return RoundedBox(x - 4, y - 44, 120, 16, 8); }, wicker, wickerRim,
+         4.f}}},
+  };
 }
 
 }  // namespace
@@ -114,18 +267,8 @@ int main(int argc, char** argv) {
       {"joystick_handle", 64, 64, [](float x, float y) { return Circle(x, y, 32, 32, 30); }, 0.9f},
       // The HUD's icons (rows grow downwards: the arrow points down, the tick stands upright).
       {"fish", 64, 40,
-       [](float x, float y) {
-         const float tail[6] = {40, 20, 62, 5, 62, 35};
-         float body = std::min(Ellipse(x, y, 24, 20, 21, 14), Triangle(x, y, tail));
-         return std::max(body, -Circle(x, y, 14, 16, 3));
-       }},
-      {"key", 64, 32,
-       [](float x, float y) {
-         float ring = std::max(Circle(x, y, 14, 16, 12), -Circle(x, y, 14, 16, 6));
-         float shaft = Stroke(x, y, 24, 16, 60, 16, 7);
-         float teeth = std::min(Stroke(x, y, 50, 16, 50, 27, 6), Stroke(x, y, 58, 16, 58, 27, 6));
-         return std::min(ring, std::min(shaft, teeth));
-       }},
+       [](float x, float y) { return std::max(Fish(x, y), -Circle(x, y, 14, 16, 3)); }},
+      {"key", 64, 32, &Key},
       {"arrow", 64, 64,
        [](float x, float y) {
          const float p[6] = {10, 20, 54, 20, 32, 46};
@@ -140,18 +283,26 @@ int main(int argc, char** argv) {
          return std::min(Stroke(x, y, 22, 15, 22, 49, 11), Stroke(x, y, 42, 15, 42, 49, 11));
        }},
   };
+  const std::vector<ColourIcon> icons = RewardIcons();
   bool ok = true;
+  std::vector<Json> drawn;
+  for (const Shape& s : shapes) {
+    ok = Write(dir, s) && ok;
+    Json entry = {{"name", s.name}, {"file", s.name + ".png"}};
+    if (s.border[0] || s.border[1] || s.border[2] || s.border[3])
+      entry["border"] = {s.border[0], s.border[1], s.border[2], s.border[3]};
+    drawn.push_back(entry);
+  }
+  for (const ColourIcon& icon : icons) {
+    ok = Write(dir, icon) && ok;
+    drawn.push_back({{"name", icon.name}, {"file", icon.name + ".png"}});
+  }
+  // Sprites drawn elsewhere (the chapter pictures) keep their places in the manifest.
+  std::vector<Json> entries = MergedEntries(dir / "sprites.json", drawn);
   std::ofstream manifest(dir / "sprites.json");
   manifest << "{\n  \"sprites\": [\n";
-  for (size_t i = 0; i < shapes.size(); ++i) {
-    const Shape& s = shapes[i];
-    ok = Write(dir, s) && ok;
-    manifest << "    { \"name\": \"" << s.name << "\", \"file\": \"" << s.name << ".png\"";
-    if (s.border[0] || s.border[1] || s.border[2] || s.border[3])
-      manifest << ", \"border\": [" << s.border[0] << ", " << s.border[1] << ", " << s.border[2]
-               << ", " << s.border[3] << "]";
-    manifest << " }" << (i + 1 < shapes.size() ? "," : "") << "\n";
-  }
+  for (size_t i = 0; i < entries.size(); ++i)
+    manifest << "    " << EntryLine(entries[i]) << (i + 1 < entries.size() ? "," : "") << "\n";
   manifest << "  ]\n}\n";
   return ok && manifest ? 0 : 1;
 }

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-namespace hc {
+#include "game/Components/UI/RewardTitle.h"
+#include "game/Components/UI/RewardType.h"
 
-enum class RewardType { Fish = 0, Key = 1, Item = 2 };
-enum class RewardTitle { Reward = 0, Levelup = 1 };
+namespace hc {
 
 // One entry of a reward popup: fish or keys by amount, or a shop item by id.
 struct Reward {
@@ -18,7 +18,7 @@ struct Reward {
   friend bool operator==(const Reward&, const Reward&) = default;
 };
 
-// What the HUD hands a reward popup once it is open: the popup of the reward screen implements it.
+// What a reward's source hands the reward popup once it is open (PopupReward implements it).
 class IRewardPopup {
  public:
   virtual ~IRewardPopup() = default;
