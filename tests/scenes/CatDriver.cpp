@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Collider.h"
@@ -27,8 +29,19 @@ float PitchOf(const Vector3& d) {
   return std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * Mathf::Rad2Deg;
 }
 Vector3 Flat(const Vector3& v) { return {v.x, 0.f, v.z}; }
+std::string Text(const Vector3& v) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "(%.2f, %.2f, %.2f)", static_cast<double>(v.x),
+                static_cast<double>(v.y), static_cast<double>(v.z));
+  return buffer;
+}
 
 }  // namespace
+
+void BotTrace(const std::string& line) {
+  static const bool on = std::getenv("HOUSECAT_BOT_TRACE") != nullptr;
+  if (on) std::printf("[bot %7.1f s] %s\n", static_cast<double>(Time::unscaledTime), line.c_str());
+}
 
 CatDriver::CatDriver(Engine& engine, Player& cat)
     : engine_(engine), cat_(cat), look_(cat.mouseLookCam.Get()) {}
@@ -203,13 +216,23 @@ bool CatDriver::FollowPath(const Vector3& target, float within, double& clock, d
 bool CatDriver::WalkTo(const Vector3& target, float within, double timeout) {
   double clock = 0;
   bool arrived = false;
+  int tries = 0;
   while (!arrived && clock < timeout) {
     arrived = FollowPath(target, within, clock, timeout);
-    if (!arrived && clock < timeout) {
+    if (arrived || clock >= timeout) break;
+    // Blocked: jump, or back off to one side and then the other, before a fresh path.
+    ++tries;
+    if (tries % 2) {
       Jump();
-      Wait(0.3);
-      clock += 0.3;
+    } else {
+      const Vector3 forward = Vec3::Normalized(Flat(viewForward()));
+      const float side = (tries % 4 == 0) ? 1.f : -1.f;
+      SetStick(side * 0.7f, -0.7f);
+      (void)forward;
     }
+    Wait(0.4);
+    ReleaseStick();
+    clock += 0.4;
   }
   ReleaseStick();
   LiftFinger();
@@ -245,20 +268,39 @@ bool CatDriver::StepTo(const Vector3& target, float within, bool jump, double ti
 }
 
 bool CatDriver::Approach(LoadableObject& object, float reach, double timeout) {
-  const Vector3 centre = Centre(object);
-  Vector3 away = Flat(position() - centre);
-  if (Vec3::SqrMagnitude(away) < 1e-4f) away = Vec3::back;
-  // Try the side facing the cat first, then turn round the object.
-  for (int turn = 0; turn < 8; ++turn) {
-    const Vector3 side =
-        Quat::AngleAxis(45.f * static_cast<float>((turn + 1) / 2) * (turn % 2 ? 1.f : -1.f),
-                        Vec3::up) *
-        Vec3::Normalized(away);
+  // The side facing the cat first, then round the object both ways.
+  constexpr int kSides = 5;
+  const double perSide = timeout / kSides;
+  // Already within reach (on the fridge beside the fish): just look.
+  if (Vec3::Distance(viewPosition(), Centre(object)) < reach + 0.5f && Aim(object, 3)) return true;
+  for (int turn = 0; turn < kSides; ++turn) {
+    if (!object.gameObject()->activeInHierarchy() || object.InUse) {
+      BotTrace("  '" + object.gameObject()->name + "' is gone or held");
+      return false;
+    }
+    const Vector3 centre = Centre(object);
+    Vector3 away = Flat(position() - centre);
+    if (Vec3::SqrMagnitude(away) < 1e-4f) away = Vec3::back;
+    const float degrees = 60.f * static_cast<float>((turn + 1) / 2) * (turn % 2 ? 1.f : -1.f);
+    const Vector3 side = Quat::AngleAxis(degrees, Vec3::up) * Vec3::Normalized(away);
     NavMeshHit spot;
-    if (!NavMesh::SamplePosition(centre + side * reach, spot, 0.6f, NavMesh::AllAreas)) continue;
-    if (std::fabs(spot.position.y - (centre.y - 0.5f)) > 1.6f) continue;
-    if (!WalkTo(spot.position, 0.3f, timeout)) continue;
-    if (Aim(object)) return true;
+    // Things on furniture: the floor below the spot.
+    if (!NavMesh::SamplePosition(centre + side * reach, spot, 2.f, NavMesh::AllAreas) ||
+        std::fabs(spot.position.y - (centre.y - 0.5f)) > 1.6f) {
+      BotTrace("  no floor beside '" + object.gameObject()->name + "' at " +
+               Text(centre + side * reach));
+      continue;
+    }
+    if (!WalkTo(spot.position, 0.3f, perSide)) {
+      BotTrace("  could not walk from " + Text(position()) + " to " + Text(spot.position) +
+               " by '" + object.gameObject()->name + "'");
+      continue;
+    }
+    if (Aim(object, 4)) return true;
+    const LoadableObject* seen = cat_.interactingObject.Get();
+    BotTrace("  aimed at '" + object.gameObject()->name + "' but saw " +
+             (seen ? "'" + seen->gameObject()->name + "'" : std::string("nothing")) + " from " +
+             std::to_string(Vec3::Distance(viewPosition(), Centre(object))) + " m");
   }
   return false;
 }
@@ -295,6 +337,15 @@ void CatDriver::Press(KeyCode key) {
   InputDevice::PressKey(key);
   Frame();
   InputDevice::ReleaseKey(key);
+  Frame();
+}
+
+void CatDriver::Tap(const Vector2& at) {
+  LiftFinger();
+  InputDevice::TouchBegin(kFinger, at);
+  Frame();
+  InputDevice::TouchEnd(kFinger, at);
+  Frame();
   Frame();
 }
 

@@ -15,6 +15,9 @@ class MouseLookCam;
 
 namespace hc::test {
 
+// With HOUSECAT_BOT_TRACE set in the environment, the scripted player prints each move it makes.
+void BotTrace(const std::string& line);
+
 // A scripted player for the "Game" scene, on the engine's virtual frame clock. It plays only
 // through the inputs a person has: the movement axes (the stick), a finger dragged on the right
 // half of the screen to turn the view, and the action keys (E interact, G grab and throw, F paw,
@@ -65,6 +68,8 @@ class CatDriver {
   void Grab() { Press(KeyCode::G); }  // picks up, or throws what is carried
   void Paw() { Press(KeyCode::F); }
   void Jump() { Press(KeyCode::Space); }
+  // A finger down and up at one point of the screen (pixels from the bottom-left corner).
+  void Tap(const Vector2& at);
 
   // Where the object's collider sits (its pivot when it has none).
   static Vector3 Centre(const LoadableObject& object);
