@@ -196,12 +196,14 @@ bool QuestBot::ThrowOne(ObjectTypeMask mask, bool breakable, ObjectTypeMask avoi
     failure = "nothing left to throw of the kinds asked for";
     return false;
   }
+  const Vector3 from = CatDriver::Centre(*lo);
   if (!PickUp(*lo)) return false;
-  // Onto the floor a little ahead: a breakable one breaks there.
-  Vector3 ahead = d_.viewForward();
-  ahead.y = 0;
-  ahead = Vec3::Normalized(ahead);
-  return ThrowAtPoint(d_.position() + ahead * 1.5f);
+  // Back the way the cat came, onto floor it walked: a breakable one breaks there, anything else
+  // lands where it can be picked up again.
+  Vector3 back = d_.position() - from;
+  back.y = 0;
+  back = Vec3::SqrMagnitude(back) > 1e-4f ? Vec3::Normalized(back) : -d_.viewForward();
+  return ThrowAtPoint(d_.position() + back * 1.2f);
 }
 
 GameObject* QuestBot::Doduze() {
@@ -515,7 +517,10 @@ bool QuestBot::PlaySidesUntil(const std::set<QuestType>& types, double timeout) 
     d_.Wait(QuestManager::kNewSideQuestDelay + 0.5);
     idle = (done.sideCompleted == before) ? idle + 1 : 0;
     if (!played && idle >= 6) {
-      failure = "no side quest could be played: " + failure;
+      std::string missing;
+      for (QuestType t : types)
+        if (!done.sideTypesCompleted.count(t)) missing += std::string(" ") + NameOf(t);
+      failure = "no side quest could be played (not yet done:" + missing + "): " + failure;
       return false;
     }
     spent += std::max(1.0, static_cast<double>(Time::unscaledTime - start));
