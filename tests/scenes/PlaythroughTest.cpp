@@ -1,0 +1,94 @@
+// The "Game" scene played by a scripted player through the stick, the view and the action keys.
+#include "AllowedDataFolder.h"
+#include "CatDriver.h"
+#include "EngineFixture.h"
+#include "QuestBot.h"
+#include "engine/platform/AssetDirectory.h"
+#include "engine/scene/SceneFile.h"
+#include "game/Components/GameManager.h"
+#include "game/Components/Object/LoadableObject.h"
+#include "game/Components/Player/HoldObject.h"
+#include "game/Components/Player/Player.h"
+#include "game/Components/Quest/QuestManager.h"
+#include "game/GameComponents.h"
+#include "game/Utils/GameData.h"
+#include "game/Utils/Prefs.h"
+
+namespace hc::test {
+namespace {
+
+class PlaythroughTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    RegisterGameComponents();
+    InputDevice::SetScreen(1280, 720, 96);
+    LoadSceneFile(AssetDirectory::Get() / "scenes/Game.json");
+    cat_ = FindObjectOfType<Player>();
+    ASSERT_NE(cat_, nullptr);
+    Step();
+    driver_ = std::make_unique<CatDriver>(engine(), *cat_);
+  }
+  void TearDown() override { driver_.reset(); }
+
+  Player* cat_ = nullptr;
+  std::unique_ptr<CatDriver> driver_;
+};
+
+// A fresh save played by the bot from the tutorial letter on, Doduze in the house from quest 2,
+// then the side-quest slots until every kind the house offers now has been completed once (the
+// mole and mouse games come later). The saved progress must then hold what was earned: the quest
+// position, the XP and level the chain's XP add up to, and the fish of the level-ups, the fish
+// picked up, the chest and the side-quest rewards.
+// The chain is played through quest 7, the fish: quest 8 asks for keys, which the house cannot
+// hand out until its keys (and the chest and balloons of quests 9 and 11) have their props' code.
+TEST_F(PlaythroughTest, AFreshSavePlaysTheMainChainAndEveryKindOfSideQuest) {
+  constexpr int kLastMainQuest = 7;
+  QuestManager* quests = QuestManager::InstanceIfExists();
+  ASSERT_NE(quests, nullptr);
+  const GameData* data = GameData::InstanceIfExists();
+  ASSERT_NE(data, nullptr);
+  QuestBot bot(*driver_);
+
+  ASSERT_TRUE(bot.PlayMainUntil(kLastMainQuest + 1, 1800)) << bot.failure;
+  EXPECT_TRUE(GameManager::Instance()->doduze->activeSelf());
+  const std::set<QuestType> kinds = {QuestType::Other,      QuestType::Football,
+                                     QuestType::Basketball, QuestType::Throw,
+                                     QuestType::Break,      QuestType::ThrowAtDoduze};
+  ASSERT_TRUE(bot.PlaySidesUntil(kinds, 1800)) << bot.failure;
+  ASSERT_TRUE(bot.Settle()) << bot.failure;
+  driver_->Wait(3);  // the last fish icons land
+
+  // The XP of quests 0 to 14 through the level table (150 a level past its five rows).
+  const auto required = [data](int lv) {
+    return lv > 5 ? 150 : data->_listXPRequired[static_cast<size_t>(lv - 1)];
+  };
+  int level = 1, xp = 0, levelUps = 0;
+  for (int i = 0; i <= kLastMainQuest; ++i) {
+    xp += quests->mainQuestData[static_cast<size_t>(i)].xp;
+    for (int need = required(level); xp >= need; need = required(level)) {
+      xp -= need;
+      ++level;
+      ++levelUps;
+    }
+  }
+  EXPECT_EQ(Prefs::CURRENT_MAIN_QUEST(), kLastMainQuest + 1);
+  EXPECT_EQ(Prefs::MAIN_QUEST_PROCESS(), 0);
+  EXPECT_EQ(Prefs::SAVE_LEVEL(), level);
+  EXPECT_EQ(Prefs::SAVE_LEVEL_XP(), xp);
+  EXPECT_TRUE(bot.done.upstairsCompleted);
+  EXPECT_EQ(Prefs::SAVE_SIDE_QUEST_REWARD_PROCESS(), bot.done.sideCompleted);
+  const int sideRewards = std::max(0, bot.done.sideCompleted - (QuestManager::kRewardEvery - 1));
+  EXPECT_EQ(Prefs::SAVE_FISH(), 2 * levelUps + bot.done.fishPicked + 2 * bot.done.chestsOpened +
+                                    QuestManager::kSideQuestRewardFish * sideRewards);
+  // The chest is opened by its own quest, with a key found by the quest before.
+  bool chestQuest = false;
+  for (int i = 0; i <= kLastMainQuest; ++i)
+    chestQuest = chestQuest ||
+                 quests->mainQuestData[static_cast<size_t>(i)].highLightType == ObjectType::Chest;
+  EXPECT_EQ(bot.done.chestsOpened, chestQuest ? 1 : 0);
+  EXPECT_EQ(Prefs::SAVE_KEY(), bot.done.keysCollected - bot.done.chestsOpened);
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+}  // namespace
+}  // namespace hc::test

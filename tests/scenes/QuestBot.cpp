@@ -1,0 +1,532 @@
+#include "QuestBot.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include "engine/nav/NavMesh.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/Button.h"
+#include "game/Components/Doduze/Doduze.h"
+#include "game/Components/GameManager.h"
+#include "game/Components/Object/LoadableObject.h"
+#include "game/Components/Player/HoldObject.h"
+#include "game/Components/Player/Player.h"
+#include "game/Components/Quest/CutScene.h"
+#include "game/Components/Quest/QuestManager.h"
+#include "game/Components/UI/BasePanel.h"
+#include "game/Components/UI/UIMakeDoduzeAngry.h"
+#include "game/Components/UI/UIManager.h"
+#include "game/Utils/Prefs.h"
+
+namespace hc::test {
+namespace {
+
+constexpr ObjectTypeMask kThrowables = Mask(ObjectType::Book) | Mask(ObjectType::Object);
+constexpr int kFridgePosition = 6;
+constexpr double kLongestCutScene = 13;  // seconds
+constexpr float kPawReach = 0.55f;       // metres from Doduze where the paw's 1 m ray reaches her
+
+bool Is(const QuestData& q, ObjectType type) { return Mask(q.highLightType) == Mask(type); }
+
+std::string Describe(const QuestData& q) {
+  return "quest " + std::to_string(q.QuestID) + " (" + NameOf(q.questType) + ")";
+}
+
+}  // namespace
+
+void QuestBot::Trace(const std::string& line) const { BotTrace(line); }
+
+QuestManager* QuestBot::Quests() const { return QuestManager::InstanceIfExists(); }
+
+bool QuestBot::CloseOpenPopups() {
+  UIManager* hud = UIManager::InstanceIfExists();
+  if (!hud) return false;
+  bool closed = false;
+  for (BasePanel* panel : {hud->popupReward.Get(), hud->popupRate.Get(), hud->popupSpecial.Get()}) {
+    if (!panel || !panel->gameObject()->activeInHierarchy()) continue;
+    Button* close = panel->closeButton.Get();
+    if (close && close->Press()) {
+      ++done.popupsClosed;
+      closed = true;
+    }
+  }
+  return closed;
+}
+
+bool QuestBot::SkipLongCutScene(double& watched) {
+  QuestManager* quests = Quests();
+  if (!quests || quests->cutSceneID < 0 ||
+      quests->cutSceneID >= static_cast<int>(quests->listCutScene.size()))
+    return false;
+  CutScene* scene = quests->listCutScene[static_cast<size_t>(quests->cutSceneID)].Get();
+  if (!scene || !scene->gameObject()->activeInHierarchy()) {
+    watched = 0;
+    return false;
+  }
+  // Watched to its end, as a first-time player would; one that runs past the longest cut scene
+  // is skipped with its button.
+  watched += Time::unscaledDeltaTime;
+  if (watched < kLongestCutScene) return false;
+  Button* skip = scene->skipButton.Get();
+  watched = 0;
+  if (!skip || !skip->Press()) return false;
+  ++done.cutScenesSkipped;
+  return true;
+}
+
+bool QuestBot::Settle(double timeout) {
+  double watched = 0;
+  const bool ok = d_.WaitUntil(
+      [&] {
+        if (CloseOpenPopups() || SkipLongCutScene(watched)) return false;
+        const QuestManager* quests = Quests();
+        return d_.cat().CanControl() && Time::timeScale > 0.f && quests && quests->started &&
+               quests->acceptsMainReports() && !quests->isPlayingMiniGame;
+      },
+      timeout);
+  if (!ok) {
+    const QuestManager* quests = Quests();
+    failure =
+        "the game did not hand control back within " + std::to_string(timeout) + " s (control " +
+        std::to_string(d_.cat().CanControl()) + ", time scale " + std::to_string(Time::timeScale) +
+        ", quests " +
+        (quests ? std::to_string(quests->started) + std::to_string(quests->acceptsMainReports())
+                : std::string("none")) +
+        ")";
+  }
+  return ok;
+}
+
+void QuestBot::Observe() {
+  const QuestManager* quests = Quests();
+  if (!quests) return;
+  const int counter = Prefs::SAVE_SIDE_QUEST_REWARD_PROCESS();
+  for (int slot = 0; slot < static_cast<int>(quests->listCurrentSideQuestData.size()); ++slot) {
+    const QuestData& q = quests->listCurrentSideQuestData[slot];
+    const int id = Prefs::CURRENT_SIDE_QUEST(slot);
+    const int progress = Prefs::SIDE_QUEST_PROCESS(slot);
+    SlotSeen& seen = slots_[slot];
+    if (id != seen.id || progress < seen.progress) seen.credited = false;
+    // A completion raises the reward counter in the same frame as the slot's last report.
+    if (counter > counter_ && !seen.credited &&
+        ((q.target > 0 && progress >= q.target) ||
+         (q.target == 0 && q.QuestID == 0 && slot == 0))) {
+      seen.credited = true;
+      ++done.sideCompleted;
+      done.sideTypesCompleted.insert(q.questType);
+      if (q.QuestID == 0) done.upstairsCompleted = true;
+    }
+    seen.id = id;
+    seen.progress = progress;
+  }
+  counter_ = counter;
+}
+
+bool QuestBot::Unreachable(const LoadableObject& object) const {
+  const auto it = unreachable_.find(&object);
+  return it != unreachable_.end() &&
+         Vec3::Distance(it->second, object.transform()->position()) < 0.3f;
+}
+
+void QuestBot::GiveUp(const LoadableObject& object) {
+  unreachable_[&object] = object.transform()->position();
+}
+
+LoadableObject* QuestBot::Nearest(ObjectTypeMask mask, bool breakable, ObjectTypeMask avoid) const {
+  LoadableObject* best = nullptr;
+  float bestLength = std::numeric_limits<float>::max();
+  for (LoadableObject* lo : FindObjectsOfType<LoadableObject>()) {
+    if (lo->InUse || !IsWithin(lo->type, mask) || (Mask(lo->type) & avoid) != 0) continue;
+    if (breakable && !lo->IsBreakable()) continue;
+    if (Unreachable(*lo)) continue;
+    const Collider* collider = lo->gameObject()->GetComponent<Collider>();
+    if (!collider || !collider->enabled()) continue;
+    NavMeshPath path;
+    const Vector3 at = CatDriver::Centre(*lo);
+    float length = Vec3::Distance(d_.position(), at) * 3.f;  // off the mesh: a poor choice
+    if (NavMesh::CalculatePath(d_.position(), at, NavMesh::AllAreas, path) &&
+        path.status == NavMeshPathStatus::PathComplete)
+      length = path.Length();
+    if (length < bestLength) {
+      bestLength = length;
+      best = lo;
+    }
+  }
+  return best;
+}
+
+bool QuestBot::PickUp(LoadableObject& object) {
+  if (!d_.Approach(object)) {
+    GiveUp(object);
+    failure = "could not reach '" + object.gameObject()->name + "'";
+    return false;
+  }
+  d_.Grab();
+  const HoldObject* hold = d_.cat().holdObject.Get();
+  if (!hold || hold->CurrentLoadableObject.Get() != &object) {
+    failure = "could not pick up '" + object.gameObject()->name + "'";
+    return false;
+  }
+  return true;
+}
+
+bool QuestBot::ThrowAtPoint(const Vector3& point) {
+  const HoldObject* hold = d_.cat().holdObject.Get();
+  const GameObject* item = hold ? hold->CurrentItem.Get() : nullptr;
+  if (!item) return false;
+  const Rigidbody* body =
+      hold->CurrentLoadableObject.Get()
+          ? hold->CurrentLoadableObject.Get()->gameObject()->GetComponent<Rigidbody>()
+          : nullptr;
+  const float mass = body ? body->mass() : 1.f;
+  const float speed = LoadableObject::kThrowImpulse / std::max(mass, 0.05f);
+  // Twice: the carried object swings with the view.
+  d_.AimThrow(item->transform()->position(), point, speed);
+  d_.AimThrow(item->transform()->position(), point, speed);
+  d_.Grab();
+  return !d_.cat().holdObject.Get()->Busy;
+}
+
+bool QuestBot::ThrowOne(ObjectTypeMask mask, bool breakable, ObjectTypeMask avoid) {
+  LoadableObject* lo = Nearest(mask, breakable, avoid);
+  if (!lo) {
+    failure = "nothing left to throw of the kinds asked for";
+    return false;
+  }
+  const Vector3 from = CatDriver::Centre(*lo);
+  if (!PickUp(*lo)) return false;
+  // Back the way the cat came, onto floor it walked: a breakable one breaks there, anything else
+  // lands where it can be picked up again.
+  Vector3 back = d_.position() - from;
+  back.y = 0;
+  back = Vec3::SqrMagnitude(back) > 1e-4f ? Vec3::Normalized(back) : -d_.viewForward();
+  return ThrowAtPoint(d_.position() + back * 1.2f);
+}
+
+GameObject* QuestBot::Doduze() {
+  const GameManager* game = GameManager::InstanceIfExists();
+  GameObject* her = game ? game->doduze.Get() : nullptr;
+  if (her && her->activeInHierarchy()) return her;
+  failure = "Doduze is not in the house";
+  return nullptr;
+}
+
+bool QuestBot::ThrowAtDoduze() {
+  GameObject* her = Doduze();
+  if (!her) return false;
+  LoadableObject* lo = Nearest(kThrowables, false, 0);
+  if (!lo || !PickUp(*lo)) return false;
+  const auto chest = [her] {
+    const Collider* body = her->GetComponentInChildren<Collider>();
+    Vector3 at = her->transform()->position() + Vec3::up * 0.9f;
+    Quaternion rotation;
+    if (body) body->ShapePose(at, rotation);
+    return at;
+  };
+  if (!d_.Chase(chest, 2.f)) {
+    failure = "could not get near Doduze";
+    return false;
+  }
+  return ThrowAtPoint(chest());
+}
+
+bool QuestBot::PawDoduze() {
+  GameObject* her = Doduze();
+  if (!her) return false;
+  // Only a calm Doduze gets angry: after a chase she is left to strike and calm down first.
+  const hc::Doduze* doduze = her->GetComponent<hc::Doduze>();
+  if (doduze && !d_.WaitUntil([doduze] { return !doduze->IsAngry() && !doduze->beingAngry; }, 40)) {
+    failure = "Doduze did not calm down";
+    return false;
+  }
+  if (!Settle()) return false;
+  const auto where = [her] { return her->transform()->position(); };
+  if (!d_.Chase(where, kPawReach)) {
+    failure = "could not get near Doduze";
+    return false;
+  }
+  d_.LookAt(where() + Vec3::up * 0.8f, 4.f, 2);
+  d_.Paw();
+  return true;
+}
+
+LoadableObject* QuestBot::GoTo(ObjectType type, float reach) {
+  LoadableObject* lo = Nearest(Mask(type), false, 0);
+  if (!lo) {
+    failure = std::string("no ") + NameOf(type) + " left in the house";
+    return nullptr;
+  }
+  if (!d_.Approach(*lo, reach)) {
+    GiveUp(*lo);
+    failure = "could not reach '" + lo->gameObject()->name + "'";
+    return nullptr;
+  }
+  return lo;
+}
+
+bool QuestBot::InteractWith(ObjectType type) {
+  LoadableObject* lo = GoTo(type);
+  if (!lo) return false;
+  d_.Interact();
+  if (type == ObjectType::Chest) {
+    // The lid opens, then the reward popup comes up; the chest goes away with it.
+    if (d_.WaitUntil([lo] { return !lo->gameObject()->activeInHierarchy(); }, 10)) {
+      ++done.chestsOpened;
+    } else {
+      failure = "the chest did not open";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool QuestBot::CollectFish() {
+  LoadableObject* fish = GoTo(ObjectType::Fish);
+  if (!fish) return false;
+  d_.Interact();
+  if (fish->gameObject()->activeInHierarchy()) {
+    failure = "the fish stayed where it was";
+    return false;
+  }
+  ++done.fishPicked;
+  return true;
+}
+
+bool QuestBot::CollectKey() {
+  // Keys are collected by touch: the cat jumps onto whatever they lie on.
+  GameObject* key = nullptr;
+  float best = std::numeric_limits<float>::max();
+  for (LoadableObject* lo : FindObjectsOfType<LoadableObject>())
+    if (lo->type == ObjectType::Key &&
+        Vec3::Distance(lo->transform()->position(), d_.position()) < best) {
+      best = Vec3::Distance(lo->transform()->position(), d_.position());
+      key = lo->gameObject();
+    }
+  if (!key) {
+    failure = "no key in the house";
+    return false;
+  }
+  const Vector3 at = key->transform()->position();
+  Vector3 toCat = d_.position() - at;
+  toCat.y = 0;
+  toCat = Vec3::Normalized(toCat);
+  NavMeshHit spot;
+  if (!NavMesh::SamplePosition(at + toCat * 0.7f, spot, 1.f, NavMesh::AllAreas) ||
+      !d_.WalkTo(spot.position, 0.25f)) {
+    failure = "could not reach the key '" + key->name + "'";
+    return false;
+  }
+  d_.StepTo(at, 0.08f, at.y - d_.position().y > 0.1f, 4);
+  if (!d_.WaitUntil([key] { return !key->activeInHierarchy(); }, 2)) {
+    failure = "the key '" + key->name + "' was not collected";
+    return false;
+  }
+  ++done.keysCollected;
+  return true;
+}
+
+bool QuestBot::PopBalloon() {
+  // The paw reaches a balloon the view rests on within grab range.
+  LoadableObject* balloon = GoTo(ObjectType::Balloon, 0.8f);
+  if (!balloon) return false;
+  d_.Paw();
+  // It stays for a second as its burst before it goes.
+  return d_.WaitUntil([balloon] { return !balloon->gameObject()->activeInHierarchy(); }, 2);
+}
+
+bool QuestBot::ClimbOntoFridge() {
+  // Stool, then the counter beside the fridge, then the fridge: each a jump a cat can make.
+  const Vector3 below(8.55f, 0.f, 1.1f), stool(9.05f, 0.58f, 1.1f), counter(9.3f, 0.9f, 0.45f),
+      top(9.6f, 1.65f, 1.1f);
+  if (!d_.WalkTo(below, 0.15f)) {
+    failure = "could not reach the stool";
+    return false;
+  }
+  const bool up = d_.StepTo(stool, 0.12f, true) && d_.StepTo(counter, 0.12f, true) &&
+                  d_.StepTo(top, 0.15f, true);
+  if (!up) failure = "fell off the way up to the fridge";
+  d_.Wait(0.5);
+  return up;
+}
+
+bool QuestBot::GoUpstairs() {
+  // The trigger volume above the landing.
+  GameObject* volume = CatDriver::Object("Quest Triggers/Second Floor");
+  const Vector3 at = volume ? volume->transform()->position() : Vector3(5.45f, 3.3f, 6.5f);
+  NavMeshHit spot;
+  if (!NavMesh::SamplePosition(at, spot, 1.5f, NavMesh::AllAreas) || !d_.WalkTo(spot.position)) {
+    failure = "could not go up to the first floor";
+    return false;
+  }
+  return true;
+}
+
+bool QuestBot::ScoreGoal(bool basketball) {
+  LoadableObject* ball = nullptr;
+  float best = std::numeric_limits<float>::max();
+  const BallType want = basketball ? BallType::Basketball : BallType::Football;
+  for (LoadableObject* lo : FindObjectsOfType<LoadableObject>())
+    if (lo->ballType == want && !lo->InUse && !Unreachable(*lo) &&
+        Vec3::Distance(lo->transform()->position(), d_.position()) < best) {
+      best = Vec3::Distance(lo->transform()->position(), d_.position());
+      ball = lo;
+    }
+  GameObject* goal =
+      CatDriver::Object(basketball ? "House/Study/Interactables/Basketball Hoop/Hoop Trigger"
+                                   : "House/Hall/Interactables/Football Goal/Goal Trigger");
+  if (!ball || !goal) {
+    failure = basketball ? "no basketball or hoop" : "no football or goal";
+    return false;
+  }
+  if (!PickUp(*ball)) return false;
+  // In front of the opening (the goal's and the hoop's +z), on the mesh.
+  Vector3 front = goal->transform()->parent()->forward();
+  front.y = 0;
+  front = Vec3::Normalized(front);
+  const Vector3 target = goal->transform()->position();
+  NavMeshHit spot;
+  if (!NavMesh::SamplePosition(target + front * (basketball ? 1.0f : 1.6f), spot, 1.f,
+                               NavMesh::AllAreas) ||
+      !d_.WalkTo(spot.position, 0.2f)) {
+    failure = "could not stand in front of the goal";
+    return false;
+  }
+  return ThrowAtPoint(target);
+}
+
+bool QuestBot::ReadLetter() {
+  LoadableObject* letter = GoTo(ObjectType::Letter);
+  if (!letter) return false;
+  d_.Interact();  // brought before the eyes
+  d_.Wait(LoadableObject::kLetterGlideSeconds + 0.3);
+  d_.Interact();  // read: put away
+  // The read letter is still the carried thing until a tap on the screen lets it go.
+  d_.Tap(Vector2(960.f, 420.f));
+  return !letter->gameObject()->activeInHierarchy() && !d_.cat().holdObject.Get()->Busy;
+}
+
+bool QuestBot::PlayMain(const QuestData& q) {
+  const ObjectTypeMask mask = Mask(q.highLightType);
+  switch (q.questType) {
+    case QuestType::Throw:
+      return ThrowOne(mask, false, 0);
+    case QuestType::Break:
+      return ThrowOne(mask, true, 0);
+    case QuestType::ThrowAtDoduze:
+      return ThrowAtDoduze();
+    case QuestType::MakeDoduzeAngry:
+      return PawDoduze();
+    case QuestType::Other:
+      if (Is(q, ObjectType::Letter)) return ReadLetter();
+      if (Is(q, ObjectType::Fish)) return CollectFish();
+      if (Is(q, ObjectType::Key)) return CollectKey();
+      if (Is(q, ObjectType::Balloon)) return PopBalloon();
+      if (Is(q, ObjectType::CatBed) || Is(q, ObjectType::TV) || Is(q, ObjectType::WaterFilter) ||
+          Is(q, ObjectType::Chest))
+        return InteractWith(q.highLightType);
+      if (Prefs::CURRENT_MAIN_QUEST() == kFridgePosition) return ClimbOntoFridge();
+      break;
+    default:
+      break;
+  }
+  failure = "the bot does not know how to play main " + Describe(q);
+  return false;
+}
+
+bool QuestBot::PlaySide(int slot, const QuestData& q) {
+  switch (q.questType) {
+    case QuestType::Other:
+      if (slot == 0 && q.QuestID == 0) return GoUpstairs();
+      break;
+    case QuestType::Football:
+      return ScoreGoal(false);
+    case QuestType::Basketball:
+      return ScoreGoal(true);
+    case QuestType::Throw:
+      return ThrowOne(Mask(q.highLightType), false, 0);
+    case QuestType::Break:
+      return ThrowOne(Mask(q.highLightType), true, 0);
+    case QuestType::ThrowAtDoduze:
+      return ThrowAtDoduze();
+    default:
+      break;
+  }
+  failure = "the bot does not know how to play side " + Describe(q);
+  return false;
+}
+
+bool QuestBot::PlayMainUntil(int position, double timeout) {
+  d_.onFrame = [this] { Observe(); };
+  double spent = 0;
+  int idle = 0, lastPosition = -1, lastProgress = -1;
+  while (spent < timeout) {
+    if (!Settle()) return false;
+    const int n = Prefs::CURRENT_MAIN_QUEST();
+    if (n >= position) return true;
+    // The anger quest counts on its meter before it counts on the card.
+    const UIMakeDoduzeAngry* meter = Quests()->uiMakeDoduzeAngry.Get();
+    const int progress = Prefs::MAIN_QUEST_PROCESS() * 100 + (meter ? meter->current : 0);
+    idle = (n == lastPosition && progress == lastProgress) ? idle + 1 : 0;
+    lastPosition = n;
+    lastProgress = progress;
+    const QuestData quest = Quests()->currentQuestData;
+    if (idle >= 8) {
+      failure = "main " + Describe(quest) + " made no progress: " + failure;
+      return false;
+    }
+    const double before = Time::unscaledTime;
+    const bool played = PlayMain(quest);
+    Trace("main " + std::to_string(n) + " " + std::to_string(progress / 100) + "/" +
+          std::to_string(quest.target) + " " + Describe(quest) +
+          (played ? " played" : " failed: " + failure));
+    // What was done may take a moment to count (a card's animation, a fish icon's flight).
+    if (!played) d_.Wait(1.0);
+    spent += std::max(0.5, static_cast<double>(Time::unscaledTime - before));
+  }
+  failure = "main quests took longer than " + std::to_string(timeout) + " s: " + failure;
+  return false;
+}
+
+bool QuestBot::PlaySidesUntil(const std::set<QuestType>& types, double timeout) {
+  d_.onFrame = [this] { Observe(); };
+  double spent = 0;
+  int idle = 0;
+  while (spent < timeout) {
+    if (!Settle()) return false;
+    bool all = true;
+    for (QuestType t : types) all = all && done.sideTypesCompleted.count(t);
+    if (all) return true;
+    const QuestManager* quests = Quests();
+    const int before = done.sideCompleted;
+    const double start = Time::unscaledTime;
+    bool played = false;
+    for (int slot = 0; slot < static_cast<int>(quests->listCurrentSideQuestData.size()); ++slot) {
+      const QuestData quest = quests->listCurrentSideQuestData[slot];
+      if (quest.questType == QuestType::Mole || quest.questType == QuestType::Mouse) continue;
+      const bool ok = PlaySide(slot, quest);
+      Trace("side slot " + std::to_string(slot) + " " + Describe(quest) + " " +
+            std::to_string(Prefs::SIDE_QUEST_PROCESS(slot)) + "/" + std::to_string(quest.target) +
+            (ok ? " played" : " failed: " + failure));
+      played = ok || played;
+      if (!Settle()) return false;
+    }
+    // A slot is refilled 3 s after its completion.
+    d_.Wait(QuestManager::kNewSideQuestDelay + 0.5);
+    idle = (done.sideCompleted == before) ? idle + 1 : 0;
+    if (!played && idle >= 6) {
+      std::string missing;
+      for (QuestType t : types)
+        if (!done.sideTypesCompleted.count(t)) missing += std::string(" ") + NameOf(t);
+      failure = "no side quest could be played (not yet done:" + missing + "): " + failure;
+      return false;
+    }
+    spent += std::max(1.0, static_cast<double>(Time::unscaledTime - start));
+  }
+  failure = "side quests took longer than " + std::to_string(timeout) + " s: " + failure;
+  return false;
+}
+
+}  // namespace hc::test
