@@ -40,15 +40,15 @@ std::shared_ptr<const VideoClip> ReadClip(const std::filesystem::path& file) {
   const int height = sheet->height() / frameCount;
   // Sheets are stored bottom row first; frames go out top row first.
   const std::string generator = "sheet:" + file.string();
-  VideoClip::RegisterGenerator(generator, [sheet, width, height](const VideoClip&, int index,
-                                                                 std::span<uint8_t> rgba) {
-    const size_t rowBytes = static_cast<size_t>(width) * 4;
-    for (int y = 0; y < height; ++y) {
-      const int stored = sheet->height() - 1 - (index * height + y);
-      std::memcpy(rgba.data() + static_cast<size_t>(y) * rowBytes,
-                  sheet->pixels().data() + static_cast<size_t>(stored) * rowBytes, rowBytes);
-    }
-  });
+  VideoClip::RegisterGenerator(
+      generator, [sheet, width, height](const VideoClip&, int index, std::span<uint8_t> rgba) {
+        const size_t rowBytes = static_cast<size_t>(width) * 4;
+        for (int y = 0; y < height; ++y) {
+          const int stored = sheet->height() - 1 - (index * height + y);
+          std::memcpy(rgba.data() + static_cast<size_t>(y) * rowBytes,
+                      sheet->pixels().data() + static_cast<size_t>(stored) * rowBytes, rowBytes);
+        }
+      });
   return VideoClip::Create(file.stem().string(), generator, width, height, frameRate, frameCount);
 }
 

@@ -49,7 +49,8 @@ void PopupShop::Init() {
       ItemPool* pooled = rows->GetInstance(nullptr);
       ShopItem* row = pooled ? pooled->GetComponent<ShopItem>() : nullptr;
       if (!row) {
-        Log::Error("PopupShop: the row template has no ShopItem; bed ", data.itemID, " is left out");
+        Log::Error("PopupShop: the row template has no ShopItem; bed ", data.itemID,
+                   " is left out");
         if (pooled) Destroy(pooled->gameObject());
         continue;
       }

@@ -43,7 +43,8 @@ void PopupSpecial::Start() {
 
 void PopupSpecial::OnEnable() {
   BasePanel::OnEnable();
-  strings_.Enable(this, [this] { return LoadStrings(); }, false);
+  strings_.Enable(
+      this, [this] { return LoadStrings(); }, false);
   ManagerAds* ads = ManagerAds::ins.Get();
   const bool mrec = ads && ads->BannerMRECLoaded;
   if (GameObject* place = adsPosObject.Get()) place->SetActive(mrec);
