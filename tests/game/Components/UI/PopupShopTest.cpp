@@ -31,7 +31,8 @@ class PopupShopTest : public ManagerAdsTest {
       } else {
         RectTransform* canvas = RectTransform::Create("HomeCanvas");
         canvas->gameObject()->AddComponent<Canvas>();
-        shop = LoadTemplate("ui/popup_shop", canvas->gameObject()->transform())->GetComponent<PopupShop>();
+        shop = LoadTemplate("ui/popup_shop", canvas->gameObject()->transform())
+                   ->GetComponent<PopupShop>();
       }
     });
     ASSERT_NE(shop, nullptr);
