@@ -121,12 +121,14 @@ void UiRenderer::Quad(const Vector2 (&p)[4], const Vector2 (&uv)[4], Color c, fl
 void UiRenderer::AddImage(const Image& image, const Frame& fr, Color color) {
   Vector4 border{0};
   const Texture2D* tex = image.sprite.empty() ? nullptr : SpriteTexture(image.sprite, border);
-  // A video player on the image's object shows its picture in place of the sprite.
+  // A video player on the image's object shows its picture, as it is, in place of the sprite.
   auto* video = image.gameObject()->GetComponent<VideoPlayer>();
-  if (video && video->isActiveAndEnabled() && video->texture())
+  if (video && video->isActiveAndEnabled() && video->texture()) {
     Use(resources_.TextureFor(*video));
-  else
+    color = {1, 1, 1, color.a};
+  } else {
     Use(tex ? resources_.TextureFor(*tex) : resources_.White());
+  }
 
   // The part of the rectangle drawn, in its 0..1 space; a sprite keeping its aspect shrinks to fit.
   float u0 = 0, v0 = 0, u1 = 1, v1 = 1;

@@ -16,11 +16,10 @@ RectTransform::RectTransform(const RectTransform& other)
       anchorMin_(other.anchorMin_),
       anchorMax_(other.anchorMax_),
       pivot_(other.pivot_),
-      anchoredPosition_(other.anchoredPosition_),
-      sizeDelta_(other.sizeDelta_),
-      written_(other.written_),
-      writtenParent_(other.writtenParent_),
-      synced_(other.synced_) {}
+      // A copy keeps the position the original shows and writes its own pose when first synced:
+      // its parent is another object, which would otherwise read as a move from outside.
+      anchoredPosition_(other.anchoredPosition()),
+      sizeDelta_(other.sizeDelta_) {}
 
 RectTransform* RectTransform::Create(std::string name, Transform* parent) {
   return GameObject::Create(std::move(name), parent)->AddComponent<RectTransform>();

@@ -113,6 +113,41 @@ TEST_F(RectTransformTest, MovesMadeOnTheTransformAreFoldedIntoTheAnchoredPositio
   EXPECT_EQ(Vector2(corner->transform()->localPosition()), Vector2(50, 50));  // holder's corner
 }
 
+TEST_F(RectTransformTest, ACopyPlacedUnderAnotherParentKeepsItsChildrenOnTheirAnchors) {
+  InputDevice::SetScreen(1920, 1080, 96);
+  BuildHud(1);
+  // A row template with a label pinned to its top and a tag to its bottom, resized while it is
+  // parked hidden (its children last placed themselves in the old size); copies of it go into
+  // the panel.
+  RectTransform* holder = RectTransform::Create("Holder", panel);
+  holder->SetSizeDelta({10, 10});
+  RectTransform* row = RectTransform::Create("Row", holder);
+  RectTransform* top = RectTransform::Create("Top", row);
+  top->SetAnchors({0.5f, 1}, {0.5f, 1});
+  top->SetPivot({0.5f, 1});
+  top->SetAnchoredPosition({0, -10});
+  top->SetSizeDelta({150, 130});
+  RectTransform* bottom = RectTransform::Create("Bottom", row);
+  bottom->SetAnchors({0.5f, 0}, {0.5f, 0});
+  bottom->SetPivot({0.5f, 0});
+  bottom->SetAnchoredPosition({0, 8});
+  bottom->SetSizeDelta({130, 48});
+  Step();
+  row->gameObject()->SetActive(false);
+  row->SetSizeDelta({170, 200});
+
+  GameObject* copy = Instantiate(row->gameObject());
+  copy->transform()->SetParent(panel->transform(), false);
+  copy->SetActive(true);
+  Step();
+  const Rect r = RectOf(copy->transform())->screenRect();
+  const Rect t = RectOf(copy->transform()->Find("Top"))->screenRect();
+  const Rect b = RectOf(copy->transform()->Find("Bottom"))->screenRect();
+  EXPECT_NEAR(t.yMax(), r.yMax() - 10, 1e-3);
+  EXPECT_NEAR(b.yMin(), r.yMin() + 8, 1e-3);
+  EXPECT_NEAR(t.center().x, r.center().x, 1e-3);
+}
+
 TEST_F(RectTransformTest, LocalScaleAndRotationComeFromTheTransform) {
   Canvas* canvas = MakeCanvas();
   RectTransform* r = MakeRect("Card", canvas->rectTransform(), {400, 300}, {200, 100});
