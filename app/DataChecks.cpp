@@ -37,14 +37,12 @@ bool IsJson(const fs::path& file) { return file.extension() == ".json"; }
 }  // namespace
 
 void RegisterDataChecks() {
-  // Controllers sit in anim/, their clips' curves in anim/clips/, timelines in anim/timelines/
-  // and the quest cut scenes' in anim/cutscenes/. A clip file's problems are its error lines (a
-  // clip loads whatever is good).
+  // Controllers sit in anim/, their clips' curves in anim/clips/, cut-scene timelines in
+  // anim/timelines/. A clip file's problems are its error lines (a clip loads whatever is good).
   DataCheck::Register("anim", [](const fs::path& file) {
     if (!IsJson(file)) return Unread(file);
     const std::string folder = file.parent_path().filename().string();
-    if (folder == "timelines" || folder == "cutscenes")
-      return TimelineAsset::Load(file.string()) != nullptr;
+    if (folder == "timelines") return TimelineAsset::Load(file.string()) != nullptr;
     if (folder == "anim") return AnimatorController::Load(file.string()) != nullptr;
     if (folder == "clips") {
       AnimationClipFile::Load(file.string());

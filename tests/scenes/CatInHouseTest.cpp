@@ -16,6 +16,7 @@
 #include "game/Core/ItemPoolManager.h"
 #include "game/GameComponents.h"
 #include "game/Outline/OutlineEffect.h"
+#include "game/Utils/Prefs.h"
 
 namespace hc::test {
 namespace {
@@ -25,6 +26,7 @@ class CatInHouseTest : public EngineTest {
   void SetUp() override {
     RegisterGameComponents();
     InputDevice::SetScreen(1280, 720, 96);
+    Prefs::CURRENT_MAIN_QUEST(2);  // a returning player: no opening cut scene holds the cat
     LoadSceneFile(AssetDirectory::Get() / "scenes/Game.json");
     cat_ = FindObjectOfType<Player>();
     ASSERT_NE(cat_, nullptr);

@@ -164,10 +164,12 @@ TEST_F(GameSceneStartTest, TheChaptersMusicPlaysAndDoduzeWaitsUntilTheThirdMainQ
     for (const auto& o : game->listInteractableObjectInGame) EXPECT_NE(o.Get(), nullptr);
     ASSERT_NE(game->tivi.Get(), nullptr);
     EXPECT_FALSE(game->tivi->isPlaying());
-    // The main camera rides with the cat through the rig.
+    // The main camera rides with the cat through the rig, except under a new game's opening
+    // cut scene.
     ASSERT_NE(Camera::main(), nullptr);
-    EXPECT_EQ(Camera::main()->GetComponent<CameraBrain>()->ActiveVirtualCamera(),
-              game->camPlayer.Get());
+    EXPECT_EQ(
+        Camera::main()->GetComponent<CameraBrain>()->ActiveVirtualCamera() == game->camPlayer.Get(),
+        c.mainQuest != 0);
   }
   Time::targetFrameRate = -1;
   for (const auto& e : log.entries())

@@ -20,6 +20,7 @@
 #include "game/Components/Player/MouseLookCam.h"
 #include "game/Components/Player/Player.h"
 #include "game/GameComponents.h"
+#include "game/Utils/Prefs.h"
 
 namespace hc::test {
 namespace {
@@ -33,6 +34,7 @@ class DoduzeTest : public EngineTest {
   void SetUp() override {
     RegisterGameComponents();
     InputDevice::SetScreen(1280, 720, 96);
+    Prefs::CURRENT_MAIN_QUEST(2);  // a returning player: no opening cut scene holds the cat
     LoadSceneFile(AssetDirectory::Get() / "scenes/Game.json");
     game = GameManager::Instance();
     cat = game->player.Get();
