@@ -23,11 +23,15 @@ function(housecat_library name)
   housecat_warnings(${name})
 endfunction()
 
-# housecat_test(NAME SOURCES ... DEPS ...): a GoogleTest executable registered with CTest.
+# housecat_test(NAME SOURCES ... DEPS ... [TIMEOUT SECONDS]): a GoogleTest executable registered
+# with CTest; each test may run for TIMEOUT seconds (120 unless given).
 function(housecat_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} housecat_testsupport GTest::gtest GTest::gmock)
   housecat_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${ARG_TIMEOUT})
 endfunction()

@@ -217,7 +217,8 @@ bool CatDriver::WalkTo(const Vector3& target, float within, double timeout) {
   double clock = 0;
   bool arrived = false;
   int tries = 0;
-  while (!arrived && clock < timeout) {
+  constexpr int kTries = 5;  // blocked this often, the spot is taken as out of reach
+  while (!arrived && clock < timeout && tries < kTries) {
     arrived = FollowPath(target, within, clock, timeout);
     if (arrived || clock >= timeout) break;
     // Blocked: jump, or back off to one side and then the other, before a fresh path.
@@ -296,7 +297,7 @@ bool CatDriver::Approach(LoadableObject& object, float reach, double timeout) {
                " by '" + object.gameObject()->name + "'");
       continue;
     }
-    if (Aim(object, 4)) return true;
+    if (Aim(object, 2.5)) return true;
     const LoadableObject* seen = cat_.interactingObject.Get();
     BotTrace("  aimed at '" + object.gameObject()->name + "' but saw " +
              (seen ? "'" + seen->gameObject()->name + "'" : std::string("nothing")) + " from " +
