@@ -459,7 +459,12 @@ bool QuestBot::PlaySide(int slot, const QuestData& q) {
 }
 
 bool QuestBot::PlayMainUntil(int position, double timeout) {
-  d_.onFrame = [this] { Observe(); };
+  // A popup that comes up mid-walk (a level-up after the card's animation) pauses the game:
+  // the player closes it and walks on.
+  d_.onFrame = [this] {
+    Observe();
+    CloseOpenPopups();
+  };
   double spent = 0;
   int idle = 0, lastPosition = -1, lastProgress = -1;
   while (spent < timeout) {
@@ -491,7 +496,12 @@ bool QuestBot::PlayMainUntil(int position, double timeout) {
 }
 
 bool QuestBot::PlaySidesUntil(const std::set<QuestType>& types, double timeout) {
-  d_.onFrame = [this] { Observe(); };
+  // A popup that comes up mid-walk (a level-up after the card's animation) pauses the game:
+  // the player closes it and walks on.
+  d_.onFrame = [this] {
+    Observe();
+    CloseOpenPopups();
+  };
   double spent = 0;
   int idle = 0;
   while (spent < timeout) {

@@ -19,8 +19,8 @@ class VideoClipFileTest : public EngineTest {
   VideoClipFileTest() {
     fs::create_directories(dir);
     // Three frames of 2 × 1 pixels, one under another: red, green, blue rows from the top.
-    const uint8_t px[] = {255, 0, 0, 255, 255, 0, 0, 255, 0, 255, 0, 255,
-                          0,   255, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+    const uint8_t px[] = {255, 0,   0, 255, 255, 0, 0,   255, 0, 255, 0,   255,
+                          0,   255, 0, 255, 0,   0, 255, 255, 0, 0,   255, 255};
     EXPECT_TRUE(stbi_write_png((dir / "rgb.png").string().c_str(), 2, 3, 4, px, 8));
   }
   ~VideoClipFileTest() override { fs::remove_all(dir); }
