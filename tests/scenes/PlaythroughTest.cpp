@@ -39,10 +39,8 @@ class PlaythroughTest : public EngineTest {
 // mole and mouse games come later). The saved progress must then hold what was earned: the quest
 // position, the XP and level the chain's XP add up to, and the fish of the level-ups, the fish
 // picked up, the chest and the side-quest rewards.
-// The chain is played through quest 7, the fish: quest 8 asks for keys, which the house cannot
-// hand out until its keys (and the chest and balloons of quests 9 and 11) have their props' code.
 TEST_F(PlaythroughTest, AFreshSavePlaysTheMainChainAndEveryKindOfSideQuest) {
-  constexpr int kLastMainQuest = 7;
+  constexpr int kLastMainQuest = 14;
   QuestManager* quests = QuestManager::InstanceIfExists();
   ASSERT_NE(quests, nullptr);
   const GameData* data = GameData::InstanceIfExists();
