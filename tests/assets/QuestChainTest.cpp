@@ -4,7 +4,9 @@
 #include <set>
 
 #include "EngineFixture.h"
+#include "engine/anim/TimelineAsset.h"
 #include "engine/platform/AssetDirectory.h"
+#include "engine/scene/SceneAssets.h"
 #include "engine/scene/SceneFile.h"
 #include "game/Components/Quest/QuestManager.h"
 #include "game/GameComponents.h"
@@ -122,6 +124,23 @@ TEST_F(QuestChainTest, TheSidePoolStartsWithTheFirstFloorAndDrawsWithinBounds) {
        {QuestType::Football, QuestType::Basketball, QuestType::Throw, QuestType::Break,
         QuestType::ThrowAtDoduze, QuestType::Mole, QuestType::Mouse})
     EXPECT_TRUE(used.count(t)) << NameOf(t);
+}
+
+// Nothing else ends a cut scene: each timeline must close on the signal that hands the screen back.
+TEST_F(QuestChainTest, EveryCutSceneIsShortAndEndsOnItsSignal) {
+  for (int id = 0; id <= 8; ++id) {
+    SCOPED_TRACE(id);
+    auto timeline = SceneAssets::Timeline("anim/timelines/cut_scene_" + std::to_string(id));
+    ASSERT_NE(timeline, nullptr);
+    EXPECT_GE(timeline->duration(), 5.f);
+    EXPECT_LE(timeline->duration(), 12.f);
+    bool ends = false;
+    for (const TimelineTrack& track : timeline->tracks())
+      if (track.type == TimelineTrackType::Signal)
+        for (const TimelineKey& key : track.keys)
+          ends = ends || (key.name == "End" && key.time >= timeline->duration() - 1e-3f);
+    EXPECT_TRUE(ends);
+  }
 }
 
 }  // namespace
