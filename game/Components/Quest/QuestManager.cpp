@@ -311,9 +311,13 @@ void QuestManager::ApplyStrings(const StringTable& table) {
   for (int j = 0; j < static_cast<int>(mainQuestContentData.size()); ++j) {
     const bool sleep = std::find(std::begin(kSleepPositions), std::end(kSleepPositions), j) !=
                        std::end(kSleepPositions);
+    const std::string before = mainQuestContentData[j];
     mainQuestContentData[j] = LocalizedStrings::GetLocalizedString(
         table, sleep ? kSleepContentKey : kMainContentKey + std::to_string(j));
-    if (j == n && started) SetMainCard(false);
+    if (j == n && started) {
+      SetMainCard(false);
+      UIManager::Instance()->RelabelObjective(before, mainQuestContentData[j]);
+    }
   }
   for (int i = 0; i < static_cast<int>(sideQuestContentData.size()); ++i) {
     sideQuestContentData[i] =

@@ -161,6 +161,13 @@ void UIManager::PlayObjective(const std::string& content) {
   if (Animator* a = ObjectiveAnimator.Get()) a->SetTrigger(kObjectiveTrigger);
 }
 
+void UIManager::RelabelObjective(const std::string& before, const std::string& after) {
+  Text* t = objectiveContent.Get();
+  if (!t || before == after || t->text() != before) return;
+  t->SetText(after);
+  if (auto* localize = t->GetComponent<UpdateLocalize>()) localize->UpdateTransform();
+}
+
 void UIManager::SetActiveCanvas(bool active) {
   for (auto& canvas : listCanvas)
     if (GameObject* g = canvas.Get()) g->SetActive(active);

@@ -76,6 +76,8 @@ class UIManager : public GameSingleton<UIManager> {
   BasePanel* Popup(UIType type) const;
   // Writes the banner text and plays the banner.
   void PlayObjective(const std::string& content);
+  // A language change while the banner still shows `before` puts `after` in its place (no replay).
+  void RelabelObjective(const std::string& before, const std::string& after);
   void SetActiveCanvas(bool active);
   // Opens the reward popup titled level-up with 2 fish per level gained.
   void ShowReward(int multiple);

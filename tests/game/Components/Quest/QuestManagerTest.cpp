@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneFile.h"
+#include "engine/services/LocalizationSettings.h"
 #include "game/Components/GameManager.h"
 #include "game/Components/Quest/CutScene.h"
 #include "game/Components/Quest/QuestManager.h"
@@ -222,6 +223,16 @@ TEST_F(QuestManagerTest, AReturningPlayerGetsTheHudTheCardAndTheLinesOneAfterAno
   ASSERT_EQ(qm->listSideQuest.size(), 3u);
   for (int s = 0; s < 3; ++s)
     EXPECT_EQ(qm->listCurrentSideQuestData[s].QuestID, Prefs::CURRENT_SIDE_QUEST(s));
+
+  // A language change while the banner is up puts the card, the lines and the banner into it.
+  const std::string english = qm->mainQuestContentData[5];
+  auto& settings = LocalizationSettings::Get();
+  settings.SetSelectedLocale(settings.AvailableLocales()[2]);  // German
+  Step(3);
+  EXPECT_NE(qm->mainQuestContentData[5], english);
+  EXPECT_EQ(CardText(), qm->mainQuestContentData[5]);
+  EXPECT_EQ(ui->objectiveContent->text(), qm->mainQuestContentData[5]);
+  EXPECT_EQ(qm->listSideQuest[0]->sideQuestText->text().rfind(qm->sideQuestContentData[3], 0), 0u);
 }
 
 TEST_F(QuestManagerTest, SideQuestLinesAreBuiltAThirdOfASecondApart) {
