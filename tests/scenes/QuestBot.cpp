@@ -39,6 +39,17 @@ std::string Describe(const QuestData& q) {
 
 void QuestBot::Trace(const std::string& line) const { BotTrace(line); }
 
+QuestBot::QuestBot(CatDriver& driver) : d_(driver) {
+  // Every frame the bot plays: what was earned is counted, and a popup that comes up mid-walk (a
+  // level-up after the card's animation pauses the game) is closed, as a player would.
+  d_.onFrame = [this] {
+    Observe();
+    CloseOpenPopups();
+  };
+}
+
+QuestBot::~QuestBot() { d_.onFrame = nullptr; }
+
 QuestManager* QuestBot::Quests() const { return QuestManager::InstanceIfExists(); }
 
 bool QuestBot::CloseOpenPopups() {
@@ -459,12 +470,6 @@ bool QuestBot::PlaySide(int slot, const QuestData& q) {
 }
 
 bool QuestBot::PlayMainUntil(int position, double timeout) {
-  // A popup that comes up mid-walk (a level-up after the card's animation) pauses the game:
-  // the player closes it and walks on.
-  d_.onFrame = [this] {
-    Observe();
-    CloseOpenPopups();
-  };
   double spent = 0;
   int idle = 0, lastPosition = -1, lastProgress = -1;
   while (spent < timeout) {
@@ -496,12 +501,6 @@ bool QuestBot::PlayMainUntil(int position, double timeout) {
 }
 
 bool QuestBot::PlaySidesUntil(const std::set<QuestType>& types, double timeout) {
-  // A popup that comes up mid-walk (a level-up after the card's animation) pauses the game:
-  // the player closes it and walks on.
-  d_.onFrame = [this] {
-    Observe();
-    CloseOpenPopups();
-  };
   double spent = 0;
   int idle = 0;
   while (spent < timeout) {

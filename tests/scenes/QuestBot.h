@@ -20,7 +20,10 @@ namespace hc::test {
 // never reports progress itself. What it did is kept in `done` for the caller's checks.
 class QuestBot {
  public:
-  explicit QuestBot(CatDriver& driver) : d_(driver) {}
+  explicit QuestBot(CatDriver& driver);
+  ~QuestBot();
+  QuestBot(const QuestBot&) = delete;
+  QuestBot& operator=(const QuestBot&) = delete;
 
   struct Record {
     int fishPicked = 0;  // fish collected by the cat

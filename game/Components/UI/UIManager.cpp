@@ -154,18 +154,20 @@ void UIManager::OpenSpecialOffer(int kind) {
 }
 
 void UIManager::PlayObjective(const std::string& content) {
-  if (Text* t = objectiveContent.Get()) {
-    t->SetText(content);
-    if (auto* localize = t->GetComponent<UpdateLocalize>()) localize->UpdateTransform();
-  }
+  SetObjectiveText(content);
   if (Animator* a = ObjectiveAnimator.Get()) a->SetTrigger(kObjectiveTrigger);
 }
 
-void UIManager::RelabelObjective(const std::string& before, const std::string& after) {
+void UIManager::SetObjectiveText(const std::string& content) {
   Text* t = objectiveContent.Get();
-  if (!t || before == after || t->text() != before) return;
-  t->SetText(after);
+  if (!t) return;
+  t->SetText(content);
   if (auto* localize = t->GetComponent<UpdateLocalize>()) localize->UpdateTransform();
+}
+
+void UIManager::RelabelObjective(const std::string& before, const std::string& after) {
+  const Text* t = objectiveContent.Get();
+  if (t && before != after && t->text() == before) SetObjectiveText(after);
 }
 
 void UIManager::SetActiveCanvas(bool active) {

@@ -122,6 +122,8 @@ class UIManager : public GameSingleton<UIManager> {
   void OnDestroy() override;
 
  private:
+  // The banner's text, laid out for the current language's script.
+  void SetObjectiveText(const std::string& content);
   void WireButtons();
   void Subscribe(bool add);
   void TweenFill(float width, float duration);
