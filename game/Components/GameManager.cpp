@@ -4,6 +4,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/scene/SceneFile.h"
 #include "game/Ads/ManagerAds.h"
+#include "game/Components/Doduze/Doduze.h"
 #include "game/Components/SceneDataPass.h"
 #include "game/Components/UI/UIManager.h"
 #include "game/Core/SoundManager.h"
@@ -28,6 +29,11 @@ void GameManager::Start() {
 void GameManager::OnDestroy() {
   GameSingleton<GameManager>::OnDestroy();
   if (SoundManager* sound = SoundManager::InstanceIfExists()) sound->StopMusic();
+}
+
+Doduze* GameManager::ShownDoduze() const {
+  GameObject* her = doduze.Get();
+  return her && her->activeSelf() ? her->GetComponent<Doduze>() : nullptr;
 }
 
 void GameManager::SetCamCutScene(bool isCutScene) {

@@ -13,6 +13,8 @@
 
 namespace hc {
 
+class Doduze;
+
 // The gameplay scene's manager: its music, the cat and Doduze for everyone else, the camera
 // switch for cut scenes, the living-room TV and the hint markers.
 class GameManager : public GameSingleton<GameManager> {
@@ -36,6 +38,9 @@ class GameManager : public GameSingleton<GameManager> {
   Ref<Transform> remote;
   Ref<VideoPlayer> tivi;
   bool isTiviActive = false;
+
+  // Doduze while her scene object is shown, else null.
+  Doduze* ShownDoduze() const;
 
   void SetCamCutScene(bool isCutScene);
   void SetActivePlayerControl(bool active);

@@ -112,11 +112,10 @@ Routine LoadableObject::IECheckDoduzeNearWhileDrop() {
   // A throw that passes close to a calm Doduze angers her without touching her.
   while (dropChecking) {
     const GameManager* game = GameManager::InstanceIfExists();
-    GameObject* her = game ? game->doduze.Get() : nullptr;
-    if (her && her->activeInHierarchy() &&
-        Vec3::Distance(her->transform()->position(), transform()->position()) <= kNearDoduze)
-      if (Doduze* doduze = her->GetComponent<Doduze>(); doduze && !doduze->IsAngry())
-        doduze->Angry();
+    Doduze* doduze = game ? game->ShownDoduze() : nullptr;
+    if (doduze && !doduze->IsAngry() &&
+        Vec3::Distance(doduze->transform()->position(), transform()->position()) <= kNearDoduze)
+      doduze->Angry();
     co_await WaitForEndOfFrame();
   }
 }

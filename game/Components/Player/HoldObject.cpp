@@ -299,8 +299,7 @@ void HoldObject::CheckQuestProcess(const LoadableObject& lo) {
     return q.Fits(lo.type) && (q.questType == QuestType::Throw ||
                                (q.questType == QuestType::Break && lo.IsBreakable()));
   };
-  if (counts(quests->currentQuestData)) quests->UpdateMainQuestProcess();
-  quests->ReportSideQuests(counts);
+  quests->ReportQuests(counts);
 }
 
 void HoldObject::DropCarryItem(bool forceCenterScreen) {

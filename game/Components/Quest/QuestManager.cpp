@@ -36,9 +36,8 @@ constexpr int kSleepPositions[] = {4, 10, 15};
 
 // Doduze when her scene object is shown, else null.
 Doduze* ShownDoduze() {
-  GameManager* gm = GameManager::InstanceIfExists();
-  GameObject* her = gm ? gm->doduze.Get() : nullptr;
-  return her && her->activeSelf() ? her->GetComponent<Doduze>() : nullptr;
+  const GameManager* gm = GameManager::InstanceIfExists();
+  return gm ? gm->ShownDoduze() : nullptr;
 }
 
 const std::string& TextAt(const std::vector<std::string>& texts, int i) {
@@ -135,11 +134,8 @@ void QuestManager::CompleteMainCard() {
 
 void QuestManager::OnSkipButtonClick() {
   if (SoundManager* sound = SoundManager::Instance()) sound->Click();
-  ManagerAds* ads = ManagerAds::ins.Get();
-  if (!ads) {
-    Log::Warning("OnSkipButtonClick: there is no ad manager to show the rewarded ad");
-    return;
-  }
+  ManagerAds* ads = ManagerAds::Reach("QuestManager");
+  if (!ads) return;
   Ref<QuestManager> self(this);
   ads->ShowRewarded([self](bool rewarded) {
     QuestManager* qm = self.Get();
@@ -164,10 +160,14 @@ void QuestManager::ShowSideLine(int slot, int quest) {
   line->SetProcess(Prefs::SIDE_QUEST_PROCESS(slot), listCurrentSideQuestData[slot].target);
 }
 
+void QuestManager::ShowSideLines() {
+  for (int s = 0; s < static_cast<int>(listSideQuest.size()); ++s)
+    ShowSideLine(s, Prefs::CURRENT_SIDE_QUEST(s));
+}
+
 Routine QuestManager::IEInitSideQuest(std::function<void()> onComplete) {
   if (inited) {
-    for (int s = 0; s < static_cast<int>(listCurrentSideQuestData.size()); ++s)
-      ShowSideLine(s, Prefs::CURRENT_SIDE_QUEST(s));
+    ShowSideLines();
     if (onComplete) onComplete();
     co_return;
   }
@@ -286,8 +286,7 @@ void QuestManager::SetSideQuestRewardProcessText(int value) {
 }
 
 void QuestManager::ReportQuestType(QuestType type) {
-  if (currentQuestData.questType == type) UpdateMainQuestProcess();
-  ReportSideQuests([type](const QuestData& q) { return q.questType == type; });
+  ReportQuests([type](const QuestData& q) { return q.questType == type; });
 }
 
 // ---- Texts ------------------------------------------------------------------------------------
@@ -305,8 +304,6 @@ Routine QuestManager::LoadStrings() {
 }
 
 void QuestManager::ApplyStrings(const StringTable& table) {
-  mainQuestContentData.resize(mainQuestData.size());
-  sideQuestContentData.resize(sideQuestData.size());
   const int n = Prefs::CURRENT_MAIN_QUEST();
   for (int j = 0; j < static_cast<int>(mainQuestContentData.size()); ++j) {
     const bool sleep = std::find(std::begin(kSleepPositions), std::end(kSleepPositions), j) !=
@@ -319,12 +316,10 @@ void QuestManager::ApplyStrings(const StringTable& table) {
       UIManager::Instance()->RelabelObjective(before, mainQuestContentData[j]);
     }
   }
-  for (int i = 0; i < static_cast<int>(sideQuestContentData.size()); ++i) {
+  for (int i = 0; i < static_cast<int>(sideQuestContentData.size()); ++i)
     sideQuestContentData[i] =
         LocalizedStrings::GetLocalizedString(table, kSideContentKey + std::to_string(i));
-    for (int s = 0; s < static_cast<int>(listSideQuest.size()); ++s)
-      if (Prefs::CURRENT_SIDE_QUEST(s) == i) ShowSideLine(s, i);
-  }
+  ShowSideLines();
   throwThingString = LocalizedStrings::GetLocalizedString(table, kThrowThingKey);
   StartQuest();
 }

@@ -109,6 +109,12 @@ class QuestManager : public GameSingleton<QuestManager> {
     for (int i = 0; i < static_cast<int>(listCurrentSideQuestData.size()); ++i)
       if (match(listCurrentSideQuestData[i])) UpdateSideQuestProcess(i);
   }
+  // Reports an event to the main quest when it matches, then to every side slot that matches.
+  template <typename Match>
+  void ReportQuests(Match&& match) {
+    if (match(currentQuestData)) UpdateMainQuestProcess();
+    ReportSideQuests(match);
+  }
   // Reports an event of `type` to the main quest and every side slot of that type.
   void ReportQuestType(QuestType type);
 
@@ -122,6 +128,8 @@ class QuestManager : public GameSingleton<QuestManager> {
   void ApplyStrings(const StringTable& table);
   void SetMainCard(bool withXp);
   void ShowSideLine(int slot, int quest);
+  // Every built line with its slot's saved quest.
+  void ShowSideLines();
   const QuestData* FindQuest(const std::vector<QuestData>& list, int id) const;
 
   LocalizedStrings strings_;

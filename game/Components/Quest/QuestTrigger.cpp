@@ -16,10 +16,7 @@ constexpr int kFridgeMainQuest = 6;    // the main position of climbing onto the
 bool IsCat(const Collider& other) {
   GameManager* gm = GameManager::InstanceIfExists();
   Player* cat = gm ? gm->player.Get() : nullptr;
-  if (!cat) return false;
-  for (Transform* t = other.transform(); t; t = t->parent())
-    if (t->gameObject() == cat->gameObject()) return true;
-  return false;
+  return cat && other.transform()->IsChildOf(cat->transform());
 }
 
 }  // namespace
