@@ -122,8 +122,8 @@ void UiRenderer::AddImage(const Image& image, const Frame& fr, Color color) {
   Vector4 border{0};
   const Texture2D* tex = image.sprite.empty() ? nullptr : SpriteTexture(image.sprite, border);
   // A video player on the image's object shows its picture, as it is, in place of the sprite.
-  auto* video = image.gameObject()->GetComponent<VideoPlayer>();
-  if (video && video->isActiveAndEnabled() && video->texture()) {
+  VideoPlayer* video = videos_ ? videos_->On(image.gameObject()) : nullptr;
+  if (video && video->texture()) {
     Use(resources_.TextureFor(*video));
     color = {1, 1, 1, color.a};
   } else {
@@ -286,6 +286,7 @@ void UiRenderer::Draw(const std::vector<UiDrawItem>& items, int width, int heigh
   if (items.empty()) return;
   width_ = width;
   height_ = height;
+  videos_ = VideoPlayback::Find();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);

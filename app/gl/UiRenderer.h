@@ -19,6 +19,7 @@ namespace hc {
 class Image;
 class Text;
 class UiParticles;
+class VideoPlayback;
 }  // namespace hc
 
 namespace hc::gl {
@@ -73,6 +74,7 @@ class UiRenderer {
   std::vector<GlyphQuad> glyphs_;
   std::vector<UiParticles::Quad> particles_;
   int width_ = 0, height_ = 0;
+  const VideoPlayback* videos_ = nullptr;  // this frame's video players, for images showing one
   bool warnedFull_ = false;
 };
 

@@ -185,6 +185,12 @@ void VideoPlayer::Advance(double seconds) {
   loopPointReached.Invoke(*this);
 }
 
+VideoPlayer* VideoPlayback::On(const GameObject* object) const {
+  for (VideoPlayer* p : players_.items())
+    if (p && p->gameObject() == object) return p;
+  return nullptr;
+}
+
 void VideoPlayback::Animate(float deltaTime, float unscaledDeltaTime) {
   players_.ForEach(
       [&](VideoPlayer& p) { p.Advance(p.useUnscaledTime ? unscaledDeltaTime : deltaTime); });

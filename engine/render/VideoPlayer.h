@@ -130,6 +130,9 @@ class VideoPlayback final : public EngineSystem {
   }
   void Animate(float deltaTime, float unscaledDeltaTime) override;
   LiveList<VideoPlayer>& players() { return players_; }
+  // The live (active and enabled) player on `object`, or null: a walk over a handful of players,
+  // in place of a component search on every image the UI draws.
+  VideoPlayer* On(const GameObject* object) const;
 
  private:
   LiveList<VideoPlayer> players_;
