@@ -26,7 +26,11 @@ void BasePanel::OnEnable() {
 
 void BasePanel::OnCloseButtonClick() {
   SoundManager::Instance()->Click();
-  UIManager::Instance()->ToggleUI(type, false);
+  // The home screen has no HUD: it opened the panel directly, and closing only hides it.
+  if (UIManager* ui = UIManager::InstanceIfExists())
+    ui->ToggleUI(type, false);
+  else
+    gameObject()->SetActive(false);
 }
 
 std::string BasePanel::tweenTypeName() const { return std::string(Easing::Name(tweenType)); }

@@ -3,7 +3,6 @@
 #include "engine/scene/Fields.h"
 #include "engine/services/LocalizationSettings.h"
 #include "game/Components/GameManager.h"
-#include "game/Components/HomeManager.h"
 #include "game/Components/Localiz/LocalizeManager.h"
 #include "game/Components/Localiz/UpdateLocalize.h"
 #include "game/Components/Player/MouseLookCam.h"
@@ -138,18 +137,16 @@ void PopupSetting::OnInvertButtonClick() {
 }
 
 void PopupSetting::OnCloseButtonClick() {
-  SoundManager::Instance()->Click();
-  if (SceneManager::GetActiveScene().name() == HomeManager::kSceneName) {
-    gameObject()->SetActive(false);  // the home screen opened it directly
-    return;
+  // In the house the cat's view takes the new sensitivity as play resumes.
+  if (UIManager::InstanceIfExists()) {
+    GameManager* game = GameManager::InstanceIfExists();
+    Player* cat = game ? game->player.Get() : nullptr;
+    if (MouseLookCam* look = cat ? cat->mouseLookCam.Get() : nullptr)
+      look->SetSentivity();
+    else
+      Log::Warning("Settings: no look camera of the cat to take the new sensitivity");
   }
-  GameManager* game = GameManager::InstanceIfExists();
-  Player* cat = game ? game->player.Get() : nullptr;
-  if (MouseLookCam* look = cat ? cat->mouseLookCam.Get() : nullptr)
-    look->SetSentivity();
-  else
-    Log::Warning("Settings: no look camera of the cat to take the new sensitivity");
-  UIManager::Instance()->ToggleUI(type, false);
+  BasePanel::OnCloseButtonClick();
 }
 
 void PopupSetting::Describe(Fields<PopupSetting>& f) {

@@ -12,12 +12,6 @@
 
 namespace hc {
 
-namespace {
-
-bool InGameScene() { return SceneManager::GetActiveScene().name() == "Game"; }
-
-}  // namespace
-
 void PopupShop::LoadCatBedData(const std::string& name) {
   catBedData = ItemDataSO::Load(AssetDirectory::Get() / (name + ".json"));
 }
@@ -123,21 +117,17 @@ void PopupShop::OnBuyFishButtonClick() {
       Prefs::SAVE_FISH(Prefs::SAVE_FISH() + kFishForAd);
       if (PopupShop* s = self.Get()) s->ApplyButtonRule();
     };
-    if (InGameScene())
-      UIManager::Instance()->DoFlyFish(start, kFishForAd, landed);
+    if (UIManager* ui = UIManager::InstanceIfExists())
+      ui->DoFlyFish(start, kFishForAd, landed);
     else
       HomeManager::Instance()->DoFlyFish(start, kFishForAd, landed);
   });
 }
 
 void PopupShop::OnCloseButtonClick() {
-  SoundManager::Instance()->Click();
-  if (!InGameScene()) {
-    gameObject()->SetActive(false);
-    return;
-  }
-  GameData::Instance()->SetBed();
-  UIManager::Instance()->ToggleUI(type, false);
+  // In the house the chosen bed goes into the cat's corner.
+  if (UIManager::InstanceIfExists()) GameData::Instance()->SetBed();
+  BasePanel::OnCloseButtonClick();
 }
 
 void PopupShop::Describe(Fields<PopupShop>& f) {
