@@ -72,11 +72,18 @@ void PopupShop::Select(ShopItem* row) {
   if (Image* preview = previewItem.Get()) preview->sprite = row->sprite;
 }
 
+bool PopupShop::OnSale(const ShopItem* row) {
+  return row && !row->eventItem && !Prefs::GET_UNLOCK_ITEM(row->id);
+}
+
+bool PopupShop::CanBuy(const ShopItem* row) {
+  return OnSale(row) && Prefs::SAVE_FISH() >= row->price;
+}
+
 void PopupShop::ApplyButtonRule() {
   ShopItem* row = selectedItem.Get();
-  const bool onSale = row && !row->eventItem && !Prefs::GET_UNLOCK_ITEM(row->id);
-  if (Button* b = getItButton.Get())
-    b->gameObject()->SetActive(onSale && Prefs::SAVE_FISH() >= row->price);
+  const bool onSale = OnSale(row);
+  if (Button* b = getItButton.Get()) b->gameObject()->SetActive(CanBuy(row));
   if (Button* b = buyFishButton.Get()) b->gameObject()->SetActive(onSale);
   if (RectTransform* rt = buttonParent.Get()) LayoutRebuilder::ForceRebuildLayoutImmediate(rt);
 }
@@ -93,14 +100,12 @@ void PopupShop::OnGetItButtonClick() {
   SoundManager::Instance()->Click();
   ShopItem* row = selectedItem.Get();
   // The button only shows for an affordable bed on sale; a stale press buys nothing.
-  if (!row || row->eventItem || Prefs::GET_UNLOCK_ITEM(row->id) || Prefs::SAVE_FISH() < row->price)
-    return;
+  if (!CanBuy(row)) return;
   Prefs::SAVE_FISH(Prefs::SAVE_FISH() - row->price);
   Prefs::SET_UNLOCK_ITEM(row->id);
   Prefs::SAVE_CURRENT_BED_ITEM(row->id);
   row->Unlock();
-  if (Button* b = getItButton.Get()) b->gameObject()->SetActive(false);
-  if (Button* b = buyFishButton.Get()) b->gameObject()->SetActive(false);
+  ApplyButtonRule();  // owned now: neither button shows
 }
 
 void PopupShop::OnBuyFishButtonClick() {

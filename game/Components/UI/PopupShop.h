@@ -54,6 +54,9 @@ class PopupShop : public BasePanel {
   // The buy button while the selected bed is locked, sold and affordable; the fish button while
   // it is locked and sold.
   void ApplyButtonRule();
+  // A bed that can be bought for fish (not owned, not an event bed), and one the fish cover.
+  static bool OnSale(const ShopItem* row);
+  static bool CanBuy(const ShopItem* row);
   void Select(ShopItem* row);
   ShopItem* RowOf(int id) const;
 };

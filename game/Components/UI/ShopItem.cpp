@@ -15,9 +15,7 @@ void ShopItem::Init(const ItemData& itemData, std::function<void(ShopItem*)> onC
   price = itemData.price;
   eventItem = itemData.eventItem;
   sprite = itemData.sprite;
-  const bool locked = !Prefs::GET_UNLOCK_ITEM(id);
-  if (GameObject* g = eventObject.Get()) g->SetActive(eventItem && locked);
-  if (GameObject* g = fishObject.Get()) g->SetActive(!eventItem && locked);
+  ShowLocked(!Prefs::GET_UNLOCK_ITEM(id));
   if (Text* t = fishPrice.Get()) t->SetText(std::to_string(price));
   if (Image* i = image.Get()) i->sprite = sprite;
   onClick_ = std::move(onClickAction);
@@ -33,9 +31,11 @@ void ShopItem::Highlight(bool highlight) {
   if (GameObject* g = highlightObject.Get()) g->SetActive(highlight);
 }
 
-void ShopItem::Unlock() {
-  if (GameObject* g = eventObject.Get()) g->SetActive(false);
-  if (GameObject* g = fishObject.Get()) g->SetActive(false);
+void ShopItem::Unlock() { ShowLocked(false); }
+
+void ShopItem::ShowLocked(bool locked) {
+  if (GameObject* g = eventObject.Get()) g->SetActive(eventItem && locked);
+  if (GameObject* g = fishObject.Get()) g->SetActive(!eventItem && locked);
 }
 
 void ShopItem::Describe(Fields<ShopItem>& f) {

@@ -38,6 +38,8 @@ class ShopItem : public MonoBehaviour {
   Button* button();
 
  private:
+  // The price tag or event badge of a bed not yet owned.
+  void ShowLocked(bool locked);
   Ref<Button> button_;
   std::function<void(ShopItem*)> onClick_;
   bool wired_ = false;
