@@ -76,10 +76,9 @@ void HomeManager::SetChapter(int chapter) {
   }
   const size_t index = static_cast<size_t>(chapter - 1);
   if (Text* t = chapterText.Get()) t->SetText(std::to_string(chapter));
-  if (Text* t = chapterTitleText.Get()) {
-    t->SetText(index < chapterNameLocalize.size() ? chapterNameLocalize[index] : std::string());
-    if (UpdateLocalize* layout = t->GetComponent<UpdateLocalize>()) layout->UpdateTransform();
-  }
+  if (Text* t = chapterTitleText.Get())
+    UpdateLocalize::SetText(
+        *t, index < chapterNameLocalize.size() ? chapterNameLocalize[index] : std::string());
   if (Image* image = chapterImage.Get()) {
     if (index < listSpriteBG.size())
       image->sprite = listSpriteBG[index];

@@ -25,8 +25,7 @@ void LocalizedLabel::Apply(const std::string& value) {
     Log::Warning("LocalizedLabel '", key, "' on ", gameObject()->name, ": no Text to write on");
     return;
   }
-  text->SetText(value);
-  if (auto* localize = GetComponent<UpdateLocalize>()) localize->UpdateTransform();
+  UpdateLocalize::SetText(*text, value);
 }
 
 void LocalizedLabel::Describe(Fields<LocalizedLabel>& f) { f.Add("key", &LocalizedLabel::key); }

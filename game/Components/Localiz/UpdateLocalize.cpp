@@ -12,6 +12,11 @@ Text* UpdateLocalize::text() {
   return _text.Get();
 }
 
+void UpdateLocalize::SetText(Text& text, const std::string& value) {
+  text.SetText(value);
+  if (auto* localize = text.GetComponent<UpdateLocalize>()) localize->UpdateTransform();
+}
+
 void UpdateLocalize::UpdateTransform() {
   // The stored language decides, not the package's selection: 0 Chinese, 4 Japanese, 5 Korean.
   const LocalizeManager* lm = LocalizeManager::Instance();

@@ -20,6 +20,8 @@ class UpdateLocalize : public MonoBehaviour {
 
   // Callers run this right after they put a localized text on the widget.
   void UpdateTransform();
+  // Puts `value` on `text` and, when the widget carries an UpdateLocalize, refreshes it.
+  static void SetText(Text& text, const std::string& value);
   Routine IEWaitThenUpdate();
 
  private:

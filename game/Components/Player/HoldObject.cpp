@@ -97,10 +97,7 @@ void Show(const Ref<Button>& b, bool on) {
 void HoldObject::ShowInteract(const std::string& text) {
   UIManager* hud = UIManager::InstanceIfExists();
   if (!hud) return;
-  if (Text* label = hud->InteractButtonText.Get()) {
-    label->SetText(text);
-    if (auto* layout = label->GetComponent<UpdateLocalize>()) layout->UpdateTransform();
-  }
+  if (Text* label = hud->InteractButtonText.Get()) UpdateLocalize::SetText(*label, text);
   Show(hud->InteractButton, true);
   Show(hud->InteractButtonAdsObject, false);
 }

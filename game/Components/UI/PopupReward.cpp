@@ -73,10 +73,7 @@ Routine PopupReward::LoadStrings() {
 }
 
 void PopupReward::SetTitle(const std::string& text) {
-  Text* t = rewardTitle.Get();
-  if (!t) return;
-  t->SetText(text);
-  if (auto* localize = t->GetComponent<UpdateLocalize>()) localize->UpdateTransform();
+  if (Text* t = rewardTitle.Get()) UpdateLocalize::SetText(*t, text);
 }
 
 void PopupReward::OnCloseButtonClick() {

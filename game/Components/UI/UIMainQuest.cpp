@@ -34,10 +34,8 @@ void UIMainQuest::SetContent(const std::string& text, int xp) {
 }
 
 void UIMainQuest::SetProcess(int process, int total) {
-  if (Text* t = mainQuestText.Get()) {
-    t->SetText(QuestText::WithProgress(content, process, total));
-    if (auto* localize = t->GetComponent<UpdateLocalize>()) localize->UpdateTransform();
-  }
+  if (Text* t = mainQuestText.Get())
+    UpdateLocalize::SetText(*t, QuestText::WithProgress(content, process, total));
 }
 
 void UIMainQuest::Complete() {

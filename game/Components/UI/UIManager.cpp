@@ -159,10 +159,7 @@ void UIManager::PlayObjective(const std::string& content) {
 }
 
 void UIManager::SetObjectiveText(const std::string& content) {
-  Text* t = objectiveContent.Get();
-  if (!t) return;
-  t->SetText(content);
-  if (auto* localize = t->GetComponent<UpdateLocalize>()) localize->UpdateTransform();
+  if (Text* t = objectiveContent.Get()) UpdateLocalize::SetText(*t, content);
 }
 
 void UIManager::RelabelObjective(const std::string& before, const std::string& after) {

@@ -19,10 +19,8 @@ void UISideQuest::SetProcess(int process, int total) {
   for (size_t at = content.find(placeholder); at != std::string::npos;
        at = content.find(placeholder, at + count.size()))
     content.replace(at, placeholder.size(), count);
-  if (Text* t = sideQuestText.Get()) {
-    t->SetText(QuestText::WithProgress(content, process, total));
-    if (auto* localize = t->GetComponent<UpdateLocalize>()) localize->UpdateTransform();
-  }
+  if (Text* t = sideQuestText.Get())
+    UpdateLocalize::SetText(*t, QuestText::WithProgress(content, process, total));
 }
 
 void UISideQuest::Complete() {
