@@ -37,16 +37,10 @@ void PopupSetting::Start() {
   if (Button* b = vibrateButton.Get()) b->onClick.Add(this, &PopupSetting::OnVibrateButtonClick);
   if (Button* b = invertButton.Get()) b->onClick.Add(this, &PopupSetting::OnInvertButtonClick);
   // Wired after the first SetupStat (OnEnable runs before Start), and SetupStat never notifies.
-  Ref<PopupSetting> self(this);
-  const std::pair<Ref<Slider>*, void (PopupSetting::*)()> sliders[] = {
-      {&soundSlider, &PopupSetting::OnSoundValueChange},
-      {&musicSlider, &PopupSetting::OnMusicValueChange},
-      {&sensitivitySlider, &PopupSetting::OnSensitivityValueChange}};
-  for (const auto& [slider, handler] : sliders)
-    if (Slider* s = slider->Get())
-      s->onValueChanged.Add([self, handler](float) {
-        if (PopupSetting* p = self.Get()) (p->*handler)();
-      });
+  if (Slider* s = soundSlider.Get()) s->onValueChanged.Add(this, &PopupSetting::OnSoundValueChange);
+  if (Slider* s = musicSlider.Get()) s->onValueChanged.Add(this, &PopupSetting::OnMusicValueChange);
+  if (Slider* s = sensitivitySlider.Get())
+    s->onValueChanged.Add(this, &PopupSetting::OnSensitivityValueChange);
 }
 
 void PopupSetting::OnEnable() {
@@ -62,17 +56,17 @@ void PopupSetting::SetupStat() {
   ShowSwitch(invertOn, invertOff, SoundManager::InvertY());
 }
 
-void PopupSetting::OnSoundValueChange() {
-  if (Slider* s = soundSlider.Get()) SoundManager::Instance()->SetSoundFxVolume(s->value());
+void PopupSetting::OnSoundValueChange(float value) {
+  SoundManager::Instance()->SetSoundFxVolume(value);
 }
 
-void PopupSetting::OnMusicValueChange() {
-  if (Slider* s = musicSlider.Get()) SoundManager::Instance()->SetMusicVolme(s->value());
+void PopupSetting::OnMusicValueChange(float value) {
+  SoundManager::Instance()->SetMusicVolme(value);
 }
 
-void PopupSetting::OnSensitivityValueChange() {
+void PopupSetting::OnSensitivityValueChange(float value) {
   // The look camera takes it when the popup closes in the gameplay scene.
-  if (Slider* s = sensitivitySlider.Get()) Prefs::SAVE_SENSITIVITY(s->value());
+  Prefs::SAVE_SENSITIVITY(value);
 }
 
 int PopupSetting::StartLanguage() const {

@@ -31,9 +31,9 @@ class PopupSetting : public BasePanel {
   // The sensitivity a fresh install starts with.
   static constexpr float kDefaultSensitivity = 0.5f;
 
-  void OnSoundValueChange();
-  void OnMusicValueChange();
-  void OnSensitivityValueChange();
+  void OnSoundValueChange(float value);
+  void OnMusicValueChange(float value);
+  void OnSensitivityValueChange(float value);
   void OnLanguageLeftClick();
   void OnLanguageRightClick();
   void OnVibrateButtonClick();
