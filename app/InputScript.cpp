@@ -8,7 +8,7 @@
 #include "app/KeyNames.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/scene/DataReader.h"
+#include "engine/data/DataReader.h"
 
 namespace hc {
 namespace {

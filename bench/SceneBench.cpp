@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Core.h"
+#include "engine/data/ComponentCatalogue.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/scene/ComponentCatalogue.h"
 #include "engine/scene/EngineComponents.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

@@ -1,6 +1,6 @@
 #include "game/GameComponents.h"
 
-#include "engine/scene/ComponentCatalogue.h"
+#include "engine/data/ComponentCatalogue.h"
 #include "engine/scene/EngineComponents.h"
 #include "game/Ads/AttributionManager.h"
 #include "game/Ads/ManagerAds.h"

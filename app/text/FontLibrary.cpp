@@ -10,8 +10,8 @@
 #include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/data/DataReader.h"
 #include "engine/platform/AssetDirectory.h"
-#include "engine/scene/DataReader.h"
 
 namespace hc {
 namespace {

@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "engine/anim/AnimationCurve.h"
-#include "engine/scene/DataReader.h"
+#include "engine/data/DataReader.h"
 
 namespace hc {
 

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "engine/anim/AnimationClipFile.h"
-#include "engine/scene/DataReader.h"
+#include "engine/data/DataReader.h"
 
 namespace hc {
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/scene/Fields.h"
+#include "engine/data/Fields.h"
 
 namespace hc {
 namespace {

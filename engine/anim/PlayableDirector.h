@@ -9,7 +9,7 @@
 #include "engine/anim/TimelineAsset.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/scene/FieldsFwd.h"
+#include "engine/data/FieldsFwd.h"
 
 namespace hc {
 

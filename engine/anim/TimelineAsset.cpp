@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/CatmullRomPath.h"
-#include "engine/scene/DataReader.h"
+#include "engine/data/DataReader.h"
 
 namespace hc {
 namespace {

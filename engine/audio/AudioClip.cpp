@@ -7,7 +7,7 @@
 #include "engine/audio/AudioDecoders.h"
 #include "engine/audio/AudioStream.h"
 #include "engine/core/Log.h"
-#include "engine/scene/DataReader.h"
+#include "engine/data/DataReader.h"
 
 namespace hc {
 

@@ -6,7 +6,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Component.h"
-#include "engine/scene/FieldsFwd.h"
+#include "engine/data/FieldsFwd.h"
 
 namespace hc {
 

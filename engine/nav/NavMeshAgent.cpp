@@ -6,8 +6,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/data/Fields.h"
 #include "engine/nav/NavMeshSystem.h"
-#include "engine/scene/Fields.h"
 
 namespace hc {
 

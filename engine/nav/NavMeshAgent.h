@@ -4,8 +4,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/data/FieldsFwd.h"
 #include "engine/nav/NavMesh.h"
-#include "engine/scene/FieldsFwd.h"
 
 namespace hc {
 

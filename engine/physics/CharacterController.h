@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/data/FieldsFwd.h"
 #include "engine/physics/Collider.h"
-#include "engine/scene/FieldsFwd.h"
 
 namespace hc {
 

@@ -5,10 +5,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/data/Fields.h"
 #include "engine/physics/PhysicsRuntime.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/TriangleMesh.h"
-#include "engine/scene/Fields.h"
 
 namespace hc {
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/data/FieldsFwd.h"
 #include "engine/physics/Collider.h"
-#include "engine/scene/FieldsFwd.h"
 
 namespace hc {
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
-#include "engine/scene/Fields.h"
+#include "engine/data/Fields.h"
 
 namespace hc {
 namespace {

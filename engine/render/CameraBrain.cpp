@@ -5,9 +5,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/data/Fields.h"
 #include "engine/render/Camera.h"
 #include "engine/render/VirtualCamera.h"
-#include "engine/scene/Fields.h"
 
 namespace hc {
 

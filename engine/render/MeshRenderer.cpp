@@ -1,8 +1,8 @@
 #include "engine/render/MeshRenderer.h"
 
 #include "engine/core/Transform.h"
+#include "engine/data/Fields.h"
 #include "engine/render/RenderWorld.h"
-#include "engine/scene/Fields.h"
 
 namespace hc {
 

@@ -7,7 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/LiveList.h"
 #include "engine/core/Math.h"
-#include "engine/scene/FieldsFwd.h"
+#include "engine/data/FieldsFwd.h"
 
 namespace hc {
 

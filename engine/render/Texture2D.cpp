@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/data/DataReader.h"
 #include "engine/render/Material.h"
-#include "engine/scene/DataReader.h"
 
 namespace hc {
 namespace {

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <map>
 
+#include "engine/data/DataReader.h"
 #include "engine/render/Material.h"
-#include "engine/scene/DataReader.h"
 
 namespace hc {
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/data/Fields.h"
 #include "engine/render/CameraBrain.h"
-#include "engine/scene/Fields.h"
 
 namespace hc {
 

@@ -7,9 +7,9 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/TimelineAsset.h"
 #include "engine/audio/AudioClipLibrary.h"
+#include "engine/data/DataReader.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/platform/AssetDirectory.h"
-#include "engine/scene/DataReader.h"
 #include "engine/ui/SpriteLibrary.h"
 
 namespace hc {

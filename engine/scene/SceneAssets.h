@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "engine/data/Fields.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
-#include "engine/scene/Fields.h"
 
 namespace hc {
 

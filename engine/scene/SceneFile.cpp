@@ -7,10 +7,10 @@
 
 #include "engine/core/EngineState.h"
 #include "engine/core/Scene.h"
+#include "engine/data/ComponentCatalogue.h"
+#include "engine/data/DataReader.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/platform/AssetDirectory.h"
-#include "engine/scene/ComponentCatalogue.h"
-#include "engine/scene/DataReader.h"
 
 namespace hc {
 namespace {

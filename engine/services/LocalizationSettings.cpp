@@ -4,8 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/data/DataReader.h"
 #include "engine/platform/AssetDirectory.h"
-#include "engine/scene/DataReader.h"
 
 namespace hc {
 

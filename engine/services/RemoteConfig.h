@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "engine/scene/DataReader.h"
+#include "engine/data/DataReader.h"
 
 namespace hc {
 

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "engine/core/Log.h"
-#include "engine/scene/DataReader.h"
+#include "engine/data/DataReader.h"
 
 namespace hc {
 

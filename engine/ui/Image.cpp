@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/scene/Fields.h"
+#include "engine/data/Fields.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/scene/FieldsFwd.h"
+#include "engine/data/FieldsFwd.h"
 #include "engine/ui/Graphic.h"
 
 namespace hc {

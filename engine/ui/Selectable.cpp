@@ -1,7 +1,7 @@
 #include "engine/ui/Selectable.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/scene/Fields.h"
+#include "engine/data/Fields.h"
 
 namespace hc {
 

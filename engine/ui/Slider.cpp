@@ -4,7 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/scene/Fields.h"
+#include "engine/data/Fields.h"
 #include "engine/ui/RectTransform.h"
 
 namespace hc {

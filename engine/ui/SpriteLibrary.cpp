@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/scene/DataReader.h"
+#include "engine/data/DataReader.h"
 
 namespace hc {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/scene/Fields.h"
+#include "engine/data/Fields.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/scene/FieldsFwd.h"
+#include "engine/data/FieldsFwd.h"
 
 namespace hc {
 

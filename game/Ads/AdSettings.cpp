@@ -1,7 +1,7 @@
 #include "game/Ads/AdSettings.h"
 
+#include "engine/data/DataReader.h"
 #include "engine/platform/AssetDirectory.h"
-#include "engine/scene/DataReader.h"
 
 namespace hc {
 

@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "engine/scene/Fields.h"
+#include "engine/data/Fields.h"
 #include "game/Ads/AdSettings.h"
 
 namespace hc {

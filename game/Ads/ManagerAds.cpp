@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "engine/core/Random.h"
+#include "engine/data/Fields.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/SystemLanguage.h"
-#include "engine/scene/Fields.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Attribution.h"
 #include "engine/services/InGameAdvertising.h"

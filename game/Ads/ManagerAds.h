@@ -7,7 +7,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Core.h"
-#include "engine/scene/FieldsFwd.h"
+#include "engine/data/FieldsFwd.h"
 #include "engine/services/AdMediation.h"
 #include "engine/services/AdNetwork.h"
 

@@ -1,6 +1,6 @@
 #include "game/Ads/RemoteConfigManager.h"
 
-#include "engine/scene/Fields.h"
+#include "engine/data/Fields.h"
 #include "game/Ads/AdsConst.h"
 #include "game/Ads/ManagerAds.h"
 

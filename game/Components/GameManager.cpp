@@ -1,7 +1,7 @@
 #include "game/Components/GameManager.h"
 
+#include "engine/data/Fields.h"
 #include "engine/render/Camera.h"
-#include "engine/scene/Fields.h"
 #include "engine/scene/SceneFile.h"
 #include "game/Ads/ManagerAds.h"
 #include "game/Components/Doduze/Doduze.h"

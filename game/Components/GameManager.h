@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/FieldsFwd.h"
 #include "engine/render/VideoPlayer.h"
 #include "engine/render/VirtualCamera.h"
-#include "engine/scene/FieldsFwd.h"
 #include "game/Components/Object/LoadableObject.h"
 #include "game/Components/Player/Player.h"
 #include "game/Components/UI/Prism.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/data/Fields.h"
 #include "engine/platform/PlayerPrefs.h"
-#include "engine/scene/Fields.h"
 #include "game/Core/SoundNames.h"
 #include "game/Utils/StringConst.h"
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/data/FieldsFwd.h"
 #include "engine/platform/Haptics.h"
-#include "engine/scene/FieldsFwd.h"
 #include "game/Core/GameSingleton.h"
 
 namespace hc {

@@ -1,6 +1,6 @@
 #include "game/Outline/OutlineA.h"
 
-#include "engine/scene/Fields.h"
+#include "engine/data/Fields.h"
 
 namespace hc {
 

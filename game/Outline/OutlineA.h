@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/Core.h"
+#include "engine/data/FieldsFwd.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/scene/FieldsFwd.h"
 
 namespace hc {
 

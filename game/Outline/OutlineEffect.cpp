@@ -1,8 +1,8 @@
 #include "game/Outline/OutlineEffect.h"
 
+#include "engine/data/Fields.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderWorld.h"
-#include "engine/scene/Fields.h"
 
 namespace hc {
 

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "engine/core/Core.h"
-#include "engine/scene/FieldsFwd.h"
+#include "engine/data/FieldsFwd.h"
 #include "game/Outline/LinkedSet.h"
 #include "game/Outline/OutlineA.h"
 

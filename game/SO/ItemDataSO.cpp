@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "engine/scene/DataReader.h"
+#include "engine/data/DataReader.h"
 
 namespace hc {
 

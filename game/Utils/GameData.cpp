@@ -1,6 +1,6 @@
 #include "game/Utils/GameData.h"
 
-#include "engine/scene/Fields.h"
+#include "engine/data/Fields.h"
 #include "game/Utils/Prefs.h"
 
 namespace hc {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/FieldsFwd.h"
+#include "engine/data/FieldsFwd.h"
 #include "game/Core/GameSingleton.h"
 
 namespace hc {

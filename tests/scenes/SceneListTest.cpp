@@ -6,9 +6,9 @@
 #include "AllowedDataFolder.h"
 #include "EngineFixture.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/data/DataReader.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/AssetDirectory.h"
-#include "engine/scene/DataReader.h"
 #include "game/Core/SoundManager.h"
 #include "scenes/SceneList.h"
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <utility>
 
-#include "engine/scene/DataReader.h"
+#include "engine/data/DataReader.h"
 
 namespace hc::test {
 

@@ -5,10 +5,10 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
+#include "engine/data/Fields.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/scene/Fields.h"
 #include "game/Components/GameManager.h"
 #include "game/Components/Player/Player.h"
 #include "game/Components/Quest/QuestManager.h"

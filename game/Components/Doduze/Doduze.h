@@ -5,7 +5,7 @@
 
 #include "engine/anim/Tween.h"
 #include "engine/core/Core.h"
-#include "engine/scene/FieldsFwd.h"
+#include "engine/data/FieldsFwd.h"
 #include "game/Components/Doduze/InteractPos.h"
 #include "game/Components/Object/SpecialType.h"
 

@@ -1,6 +1,6 @@
 #include "game/Components/Doduze/DoduzeAnimationEvent.h"
 
-#include "engine/scene/Fields.h"
+#include "engine/data/Fields.h"
 #include "game/Components/GameManager.h"
 
 namespace hc {

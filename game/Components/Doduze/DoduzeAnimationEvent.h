@@ -2,7 +2,7 @@
 
 #include "engine/anim/AnimationEvent.h"
 #include "engine/core/Core.h"
-#include "engine/scene/FieldsFwd.h"
+#include "engine/data/FieldsFwd.h"
 
 namespace hc {
 

@@ -5,8 +5,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/data/Fields.h"
 #include "engine/render/RenderWorld.h"
-#include "engine/scene/Fields.h"
 
 namespace hc {
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/MonoBehaviour.h"
-#include "engine/scene/FieldsFwd.h"
+#include "engine/data/FieldsFwd.h"
 
 namespace hc {
 

@@ -5,8 +5,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/MonoBehaviour.h"
+#include "engine/data/FieldsFwd.h"
 #include "engine/render/Material.h"
-#include "engine/scene/FieldsFwd.h"
 
 namespace hc {
 

@@ -1,6 +1,6 @@
 #include "game/Components/House/HouseComponents.h"
 
-#include "engine/scene/ComponentCatalogue.h"
+#include "engine/data/ComponentCatalogue.h"
 #include "game/Components/House/Ambience.h"
 #include "game/Components/House/FloorPlan.h"
 #include "game/Components/House/Stairs.h"

@@ -4,11 +4,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/data/Fields.h"
 #include "engine/nav/NavMeshSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/CompositeModel.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/scene/Fields.h"
 
 namespace hc {
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/MonoBehaviour.h"
+#include "engine/data/FieldsFwd.h"
 #include "engine/render/Material.h"
-#include "engine/scene/FieldsFwd.h"
 
 namespace hc {
 

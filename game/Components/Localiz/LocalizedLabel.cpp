@@ -1,6 +1,6 @@
 #include "game/Components/Localiz/LocalizedLabel.h"
 
-#include "engine/scene/Fields.h"
+#include "engine/data/Fields.h"
 #include "engine/ui/Text.h"
 #include "game/Components/Localiz/UpdateLocalize.h"
 

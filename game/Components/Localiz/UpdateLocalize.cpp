@@ -1,6 +1,6 @@
 #include "game/Components/Localiz/UpdateLocalize.h"
 
-#include "engine/scene/Fields.h"
+#include "engine/data/Fields.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "game/Components/Localiz/LocalizeManager.h"
 #include "game/Utils/Prefs.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/Fields.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/scene/Fields.h"
 #include "game/Components/Object/ShardCutter.h"
 
 namespace hc {

@@ -1,11 +1,11 @@
 #include "game/Components/Object/LoadableObject.h"
 
 #include "engine/anim/Tween.h"
+#include "engine/data/Fields.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/scene/Fields.h"
 #include "game/Components/Doduze/Doduze.h"
 #include "game/Components/GameManager.h"
 #include "game/Components/Object/BreakPieces.h"

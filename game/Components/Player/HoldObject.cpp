@@ -1,9 +1,9 @@
 #include "game/Components/Player/HoldObject.h"
 
 #include "engine/core/Input.h"
+#include "engine/data/Fields.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/render/Camera.h"
-#include "engine/scene/Fields.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"

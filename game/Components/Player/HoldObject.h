@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/core/Core.h"
+#include "engine/data/FieldsFwd.h"
 #include "engine/physics/Physics.h"
-#include "engine/scene/FieldsFwd.h"
 #include "game/Components/Localiz/LocalizedStrings.h"
 #include "game/Components/Object/LoadableObject.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Input.h"
-#include "engine/scene/Fields.h"
+#include "engine/data/Fields.h"
 #include "engine/ui/EventSystem.h"
 #include "game/Components/GameManager.h"
 #include "game/Utils/Prefs.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/Core.h"
+#include "engine/data/FieldsFwd.h"
 #include "engine/physics/Physics.h"
-#include "engine/scene/FieldsFwd.h"
 #include "game/Components/Object/LoadableObject.h"
 #include "game/Components/Object/SpecialType.h"
 

@@ -1,6 +1,6 @@
 #include "game/Components/Player/ScreenTransition.h"
 
-#include "engine/scene/Fields.h"
+#include "engine/data/Fields.h"
 #include "engine/ui/Graphic.h"
 
 namespace hc {

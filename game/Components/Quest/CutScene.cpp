@@ -1,6 +1,6 @@
 #include "game/Components/Quest/CutScene.h"
 
-#include "engine/scene/Fields.h"
+#include "engine/data/Fields.h"
 #include "game/Components/Quest/QuestManager.h"
 #include "game/Core/SoundManager.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/anim/PlayableDirector.h"
 #include "engine/core/Core.h"
-#include "engine/scene/FieldsFwd.h"
+#include "engine/data/FieldsFwd.h"
 #include "engine/ui/Button.h"
 
 namespace hc {

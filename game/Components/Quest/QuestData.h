@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/scene/FieldsFwd.h"
+#include "engine/data/FieldsFwd.h"
 #include "game/Components/Object/LoadableObject.h"
 #include "game/Components/Quest/QuestType.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Random.h"
+#include "engine/data/Fields.h"
 #include "engine/physics/Collider.h"
-#include "engine/scene/Fields.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "game/Ads/ManagerAds.h"
 #include "game/Components/Doduze/Doduze.h"

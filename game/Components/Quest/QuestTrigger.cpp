@@ -1,7 +1,7 @@
 #include "game/Components/Quest/QuestTrigger.h"
 
+#include "engine/data/Fields.h"
 #include "engine/physics/Collider.h"
-#include "engine/scene/Fields.h"
 #include "game/Components/GameManager.h"
 #include "game/Components/Object/LoadableObject.h"
 #include "game/Components/Quest/QuestManager.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/scene/FieldsFwd.h"
+#include "engine/data/FieldsFwd.h"
 
 namespace hc {
 

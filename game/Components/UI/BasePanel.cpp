@@ -1,7 +1,7 @@
 #include "game/Components/UI/BasePanel.h"
 
 #include "engine/anim/Tween.h"
-#include "engine/scene/Fields.h"
+#include "engine/data/Fields.h"
 #include "engine/ui/RectTransform.h"
 #include "game/Components/UI/UIManager.h"
 #include "game/Core/SoundManager.h"

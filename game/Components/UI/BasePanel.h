@@ -4,7 +4,7 @@
 
 #include "engine/anim/Easing.h"
 #include "engine/core/Core.h"
-#include "engine/scene/FieldsFwd.h"
+#include "engine/data/FieldsFwd.h"
 #include "engine/ui/Button.h"
 #include "game/Components/UI/UIType.h"
 

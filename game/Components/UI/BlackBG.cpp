@@ -1,6 +1,6 @@
 #include "game/Components/UI/BlackBG.h"
 
-#include "engine/scene/Fields.h"
+#include "engine/data/Fields.h"
 
 namespace hc {
 namespace {

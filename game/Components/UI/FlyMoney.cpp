@@ -5,7 +5,7 @@
 
 #include "engine/anim/Tween.h"
 #include "engine/core/Random.h"
-#include "engine/scene/Fields.h"
+#include "engine/data/Fields.h"
 #include "engine/ui/Canvas.h"
 
 namespace hc {

@@ -5,8 +5,8 @@
 
 #include "engine/anim/AnimationEvent.h"
 #include "engine/core/Core.h"
+#include "engine/data/FieldsFwd.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/scene/FieldsFwd.h"
 #include "engine/ui/RectTransform.h"
 
 namespace hc {

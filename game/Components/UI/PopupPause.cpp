@@ -1,6 +1,6 @@
 #include "game/Components/UI/PopupPause.h"
 
-#include "engine/scene/Fields.h"
+#include "engine/data/Fields.h"
 #include "game/Components/HomeManager.h"
 #include "game/Components/UI/UIManager.h"
 #include "game/Core/SoundManager.h"

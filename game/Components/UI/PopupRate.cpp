@@ -1,7 +1,7 @@
 #include "game/Components/UI/PopupRate.h"
 
+#include "engine/data/Fields.h"
 #include "engine/platform/UriOpener.h"
-#include "engine/scene/Fields.h"
 #include "game/Utils/Prefs.h"
 
 namespace hc {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/scene/Fields.h"
+#include "engine/data/Fields.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "game/Ads/ManagerAds.h"
 #include "game/Components/Localiz/UpdateLocalize.h"

@@ -1,6 +1,6 @@
 #include "game/Components/UI/PopupSetting.h"
 
-#include "engine/scene/Fields.h"
+#include "engine/data/Fields.h"
 #include "engine/services/LocalizationSettings.h"
 #include "game/Components/GameManager.h"
 #include "game/Components/Localiz/LocalizeManager.h"

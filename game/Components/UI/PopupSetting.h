@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Core.h"
-#include "engine/scene/FieldsFwd.h"
+#include "engine/data/FieldsFwd.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"

@@ -1,7 +1,7 @@
 #include "game/Components/UI/PopupShop.h"
 
+#include "engine/data/Fields.h"
 #include "engine/platform/AssetDirectory.h"
-#include "engine/scene/Fields.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "game/Ads/ManagerAds.h"
 #include "game/Components/HomeManager.h"

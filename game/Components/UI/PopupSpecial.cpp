@@ -1,8 +1,8 @@
 #include "game/Components/UI/PopupSpecial.h"
 
+#include "engine/data/Fields.h"
 #include "engine/platform/AssetDirectory.h"
 #include "engine/render/VideoClipFile.h"
-#include "engine/scene/Fields.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "game/Ads/ManagerAds.h"
 #include "game/Components/GameManager.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "engine/data/Fields.h"
 #include "engine/render/Camera.h"
-#include "engine/scene/Fields.h"
 #include "game/Components/GameManager.h"
 
 namespace hc {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/scene/Fields.h"
+#include "engine/data/Fields.h"
 #include "game/Utils/GameData.h"
 
 namespace hc {

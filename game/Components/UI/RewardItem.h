@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/scene/FieldsFwd.h"
+#include "engine/data/FieldsFwd.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/Components/UI/Reward.h"

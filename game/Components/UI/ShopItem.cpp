@@ -1,6 +1,6 @@
 #include "game/Components/UI/ShopItem.h"
 
-#include "engine/scene/Fields.h"
+#include "engine/data/Fields.h"
 #include "game/Utils/Prefs.h"
 
 namespace hc {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/Core.h"
-#include "engine/scene/FieldsFwd.h"
+#include "engine/data/FieldsFwd.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 

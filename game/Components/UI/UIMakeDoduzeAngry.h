@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Core.h"
-#include "engine/scene/FieldsFwd.h"
+#include "engine/data/FieldsFwd.h"
 #include "engine/ui/Image.h"
 
 namespace hc {

@@ -4,7 +4,7 @@
 
 #include "engine/anim/Tween.h"
 #include "engine/core/Input.h"
-#include "engine/scene/Fields.h"
+#include "engine/data/Fields.h"
 #include "game/Ads/ManagerAds.h"
 #include "game/Components/GameManager.h"
 #include "game/Components/Localiz/UpdateLocalize.h"

@@ -1,7 +1,7 @@
 #include "game/Components/UI/UISideQuest.h"
 
 #include "engine/anim/Tween.h"
-#include "engine/scene/Fields.h"
+#include "engine/data/Fields.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "game/Components/Localiz/UpdateLocalize.h"
 #include "game/Components/UI/QuestText.h"

@@ -1,6 +1,6 @@
 #include "game/NewAds/Native/BannerMrec.h"
 
-#include "engine/scene/Fields.h"
+#include "engine/data/Fields.h"
 #include "game/Ads/AdSettings.h"
 
 namespace hc {

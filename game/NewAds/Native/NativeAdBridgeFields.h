@@ -1,7 +1,7 @@
 #pragma once
 // The field-table entries the three native-ad bridges share (for their sources only).
 
-#include "engine/scene/Fields.h"
+#include "engine/data/Fields.h"
 #include "game/NewAds/Native/NativeAdBridge.h"
 
 namespace hc {

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "engine/scene/FieldsFwd.h"
+#include "engine/data/FieldsFwd.h"
 #include "game/NewAds/Native/NativeAdBridge.h"
 
 namespace hc {

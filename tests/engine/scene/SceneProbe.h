@@ -9,8 +9,8 @@
 
 #include "AllowedDataFolder.h"
 #include "EngineFixture.h"
+#include "engine/data/ComponentCatalogue.h"
 #include "engine/platform/AssetDirectory.h"
-#include "engine/scene/ComponentCatalogue.h"
 #include "engine/scene/EngineComponents.h"
 #include "engine/scene/SceneAssets.h"
 #include "engine/scene/SceneFile.h"

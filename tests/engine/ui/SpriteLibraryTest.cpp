@@ -5,7 +5,7 @@
 #include <string>
 
 #include "UiTestSupport.h"
-#include "engine/scene/DataReader.h"
+#include "engine/data/DataReader.h"
 
 namespace hc::test {
 namespace {

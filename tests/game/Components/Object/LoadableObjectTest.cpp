@@ -1,9 +1,9 @@
 #include "EngineFixture.h"
+#include "engine/data/Fields.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/scene/Fields.h"
 #include "game/Components/Object/LoadableObject.h"
 
 namespace hc::test {

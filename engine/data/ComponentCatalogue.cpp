@@ -1,4 +1,4 @@
-#include "engine/scene/ComponentCatalogue.h"
+#include "engine/data/ComponentCatalogue.h"
 
 namespace hc {
 

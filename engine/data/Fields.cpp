@@ -1,4 +1,4 @@
-#include "engine/scene/Fields.h"
+#include "engine/data/Fields.h"
 
 #include <cxxabi.h>
 
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <unordered_map>
 
-#include "engine/scene/ComponentCatalogue.h"
+#include "engine/data/ComponentCatalogue.h"
 
 namespace hc {
 namespace {

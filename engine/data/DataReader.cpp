@@ -1,4 +1,4 @@
-#include "engine/scene/DataReader.h"
+#include "engine/data/DataReader.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/scene/DataCheck.h"
+#include "engine/data/DataCheck.h"
 
 #include <algorithm>
 #include <exception>
@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
-#include "engine/scene/DataReader.h"
+#include "engine/data/DataReader.h"
 
 namespace hc {
 namespace fs = std::filesystem;

@@ -9,8 +9,8 @@
 
 #include "AllowedDataFolder.h"
 #include "engine/core/Log.h"
+#include "engine/data/DataReader.h"
 #include "engine/platform/AssetDirectory.h"
-#include "engine/scene/DataReader.h"
 #include "tests/engine/platform/PlatformTestSupport.h"
 
 namespace hc::test {

@@ -26,8 +26,8 @@
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
-#include "engine/scene/DataReader.h"
-#include "engine/scene/FieldsFwd.h"
+#include "engine/data/DataReader.h"
+#include "engine/data/FieldsFwd.h"
 
 namespace hc {
 

@@ -1,6 +1,6 @@
 #pragma once
 // What a component's header needs to declare its field table and to name its enums; the table's
-// machinery is in engine/scene/Fields.h, which only the component's source file includes.
+// machinery is in engine/data/Fields.h, which only the component's source file includes.
 
 namespace hc {
 
