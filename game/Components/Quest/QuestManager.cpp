@@ -67,7 +67,7 @@ void QuestManager::GetMainQuest() {
     quest = &mainQuestData.back();  // past the end of the chain the last quest repeats
   if (!quest)
     Log::Warning("saved value '", StringConst::SAVE_CURRENT_MAIN_QUEST, "' is ", n,
-                 ", and no main quest has that QuestID");
+                 ", not the QuestID of a main quest");
   currentQuestData = quest ? *quest : QuestData{};
   SetMainCard(true);
   const ObjectTypeMask mask = Mask(currentQuestData.highLightType);
