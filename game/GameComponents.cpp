@@ -15,6 +15,7 @@
 #include "game/Components/Localiz/UpdateLocalize.h"
 #include "game/Components/Object/BreakPieces.h"
 #include "game/Components/Object/LoadableObject.h"
+#include "game/Components/Object/ParrotAttack/Parrot.h"
 #include "game/Components/Player/HoldObject.h"
 #include "game/Components/Player/MouseLookCam.h"
 #include "game/Components/Player/Player.h"
@@ -79,6 +80,8 @@ void RegisterGameComponents() {
   c.Register<BreakPieces>("BreakPieces");
   c.Register<OutlineA>("OutlineA");
   c.Register<OutlineEffect>("OutlineEffect");
+  // The parrot
+  c.Register<Parrot>("Parrot");
   // The cat
   c.Register<MouseLookCam>("MouseLookCam");
   c.Register<HoldObject>("HoldObject");
