@@ -21,6 +21,8 @@
 #include "game/Components/Player/Player.h"
 #include "game/Components/Player/ScreenTransition.h"
 #include "game/Components/Quest/CutScene.h"
+#include "game/Components/Quest/MiniGame.h"
+#include "game/Components/Quest/MiniGameCanvasTimer.h"
 #include "game/Components/Quest/QuestManager.h"
 #include "game/Components/Quest/QuestTrigger.h"
 #include "game/Components/SceneDataPass.h"
@@ -98,6 +100,9 @@ void RegisterGameComponents() {
   c.Register<QuestManager>("QuestManager");
   c.Register<CutScene>("CutScene");
   c.Register<QuestTrigger>("QuestTrigger");
+  // Mini games
+  c.Register<MiniGame>("MiniGame");
+  c.Register<MiniGameCanvasTimer>("MiniGameCanvasTimer");
   c.Register<BasePanel>("BasePanel");
   // Doduze
   c.Register<Doduze>("Doduze");
