@@ -15,7 +15,10 @@
 #include "game/Components/Localiz/UpdateLocalize.h"
 #include "game/Components/Object/BreakPieces.h"
 #include "game/Components/Object/LoadableObject.h"
+#include "game/Components/Object/ParrotAttack/AttackParrotMiniGame.h"
+#include "game/Components/Object/ParrotAttack/Cleaner.h"
 #include "game/Components/Object/ParrotAttack/Parrot.h"
+#include "game/Components/Object/ParrotAttack/ParrotMiniGame.h"
 #include "game/Components/Player/HoldObject.h"
 #include "game/Components/Player/MouseLookCam.h"
 #include "game/Components/Player/Player.h"
@@ -82,8 +85,11 @@ void RegisterGameComponents() {
   c.Register<BreakPieces>("BreakPieces");
   c.Register<OutlineA>("OutlineA");
   c.Register<OutlineEffect>("OutlineEffect");
-  // The parrot
+  // The parrot: its duel and its cage
   c.Register<Parrot>("Parrot");
+  c.Register<AttackParrotMiniGame>("AttackParrotMiniGame");
+  c.Register<ParrotMiniGame>("ParrotMiniGame");
+  c.Register<Cleaner>("Cleaner");
   // The cat
   c.Register<MouseLookCam>("MouseLookCam");
   c.Register<HoldObject>("HoldObject");
