@@ -20,9 +20,9 @@ class Cleaner : public MiniGameObject {
 
   Ref<ParrotMiniGame> parrotMiniGame;
   Event<> OnHitParrot;
-  float minY = 0.3f, maxY = 0.5f;    // local height
-  float minZ = -0.2f, maxZ = 0.2f;   // local depth; pushing right goes towards minZ
-  float Speed = 0.5f;                // local units a second at full stick
+  float minY = 0.3f, maxY = 0.5f;   // local height
+  float minZ = -0.2f, maxZ = 0.2f;  // local depth; pushing right goes towards minZ
+  float Speed = 0.5f;               // local units a second at full stick
   bool isPlaying = false;
 
   void StartAction() override { isPlaying = true; }

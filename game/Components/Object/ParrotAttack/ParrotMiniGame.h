@@ -17,7 +17,7 @@ class ParrotMiniGame : public MiniGameObject {
   // The fields scene files set (see the definition).
   static void Describe(Fields<ParrotMiniGame>& f);
 
-  static constexpr float kLegSeconds = 1.f;      // from one point to the next
+  static constexpr float kLegSeconds = 1.f;       // from one point to the next
   static constexpr float kMaxPauseSeconds = .5f;  // a rest between legs, drawn from 0 to this
   static constexpr float kFirstAttackSeconds = .2f;
   static constexpr float kAttackEverySeconds = 2.f;

@@ -86,8 +86,7 @@ TEST_F(AttackParrotTest, OneFeatherAtATimeEachLandingCostsTheCatOnePoint) {
   ASSERT_EQ(throws.size(), 4u);
   ASSERT_EQ(landings.size(), 3u);
   for (size_t i = 0; i < throws.size(); ++i) EXPECT_NEAR(throws[i], 0.2 + 2.0 * i, 0.05) << i;
-  for (size_t i = 0; i < landings.size(); ++i)
-    EXPECT_NEAR(landings[i] - throws[i], 1.5, 0.05) << i;
+  for (size_t i = 0; i < landings.size(); ++i) EXPECT_NEAR(landings[i] - throws[i], 1.5, 0.05) << i;
   EXPECT_FLOAT_EQ(duel->playerSlider->fillAmount, 2.f / 5);
   EXPECT_EQ(duel->parrotHP, 10);
 }
@@ -121,9 +120,9 @@ TEST_F(AttackParrotTest, TheCleanerStaysInItsBoxByKeysOrByStick) {
   Joystick* stick = Joystick::Find("cleaner");
   ASSERT_NE(stick, nullptr);
   struct Case {
-    float keyH, keyV;      // keyboard axes
-    bool useStick;         // the stick pushed up and left instead
-    float wantY, wantZ;    // where the cleaner ends
+    float keyH, keyV;    // keyboard axes
+    bool useStick;       // the stick pushed up and left instead
+    float wantY, wantZ;  // where the cleaner ends
   };
   const Case cases[] = {
       {1, 1, false, 0.5f, -0.2f},   // right and up: the top, the negative depth

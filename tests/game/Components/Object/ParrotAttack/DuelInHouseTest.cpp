@@ -50,8 +50,9 @@ class DuelInHouseTest : public EngineTest {
     Step();
   }
   // Frames until `done`, at most `seconds` of game time; `each` runs after every frame.
-  bool PlayUntil(const std::function<bool()>& done, double seconds,
-                 const std::function<void()>& each = [] {}) {
+  bool PlayUntil(
+      const std::function<bool()>& done, double seconds,
+      const std::function<void()>& each = [] {}) {
     for (double t = 0; t < seconds; t += engine().frameInterval()) {
       if (done()) return true;
       Step();
