@@ -15,11 +15,17 @@
 #include "game/Components/Localiz/UpdateLocalize.h"
 #include "game/Components/Object/BreakPieces.h"
 #include "game/Components/Object/LoadableObject.h"
+#include "game/Components/Object/ParrotAttack/AttackParrotMiniGame.h"
+#include "game/Components/Object/ParrotAttack/Cleaner.h"
+#include "game/Components/Object/ParrotAttack/Parrot.h"
+#include "game/Components/Object/ParrotAttack/ParrotMiniGame.h"
 #include "game/Components/Player/HoldObject.h"
 #include "game/Components/Player/MouseLookCam.h"
 #include "game/Components/Player/Player.h"
 #include "game/Components/Player/ScreenTransition.h"
 #include "game/Components/Quest/CutScene.h"
+#include "game/Components/Quest/MiniGame.h"
+#include "game/Components/Quest/MiniGameCanvasTimer.h"
 #include "game/Components/Quest/QuestManager.h"
 #include "game/Components/Quest/QuestTrigger.h"
 #include "game/Components/SceneDataPass.h"
@@ -79,6 +85,11 @@ void RegisterGameComponents() {
   c.Register<BreakPieces>("BreakPieces");
   c.Register<OutlineA>("OutlineA");
   c.Register<OutlineEffect>("OutlineEffect");
+  // The parrot: its duel and its cage
+  c.Register<Parrot>("Parrot");
+  c.Register<AttackParrotMiniGame>("AttackParrotMiniGame");
+  c.Register<ParrotMiniGame>("ParrotMiniGame");
+  c.Register<Cleaner>("Cleaner");
   // The cat
   c.Register<MouseLookCam>("MouseLookCam");
   c.Register<HoldObject>("HoldObject");
@@ -95,6 +106,9 @@ void RegisterGameComponents() {
   c.Register<QuestManager>("QuestManager");
   c.Register<CutScene>("CutScene");
   c.Register<QuestTrigger>("QuestTrigger");
+  // Mini games
+  c.Register<MiniGame>("MiniGame");
+  c.Register<MiniGameCanvasTimer>("MiniGameCanvasTimer");
   c.Register<BasePanel>("BasePanel");
   // Doduze
   c.Register<Doduze>("Doduze");

@@ -74,6 +74,9 @@ void QuestManager::GetMainQuest() {
   for (const Ref<LoadableObject>& ref : activeWhenReachMissionObject)
     if (LoadableObject* lo = ref.Get())
       if (Collider* c = lo->GetCollider()) c->SetEnabled(IsWithin(lo->type, mask));
+  if (n == kParrotQuest &&
+      !Prefs::GET_COMPLETE_MINIGAME(static_cast<int>(MiniGameType::AttackParrot)))
+    PlayMiniGame(static_cast<int>(MiniGameType::AttackParrot));
   const bool angry = currentQuestData.questType == QuestType::MakeDoduzeAngry;
   if (UIMakeDoduzeAngry* meter = uiMakeDoduzeAngry.Get()) {
     if (angry) meter->ResetAngry();
@@ -431,12 +434,61 @@ void QuestManager::OnEndCutScene() {
     if (Doduze* doduze = ShownDoduze()) doduze->RandomActions();
     if (ManagerAds* ads = ManagerAds::ins.Get()) ads->AutoShowInter(false);
   };
+  FadeBack(std::move(handBack));
+}
+
+void QuestManager::FadeBack(std::function<void()> handBack) {
   if (BlackBG* fade = black.Get()) {
-    fade->OnStopBlackAction = handBack;
+    fade->OnStopBlackAction = std::move(handBack);
     fade->PlayBlackBG();
   } else {
     handBack();
   }
+}
+
+void QuestManager::PlayMiniGame(int id) {
+  HC_CHECK(id >= 0 && id <= static_cast<int>(MiniGameType::ZudeRuzev), "mini game ", id,
+           " is not a MiniGameType");
+  MiniGame* game = id < static_cast<int>(listMiniGame.size()) ? listMiniGame[id].Get() : nullptr;
+  if (!game) {
+    // The scene does not hold this game: play goes on in the house.
+    Log::Warning("PlayMiniGame: the scene has no mini game ", id);
+    return;
+  }
+  isPlayingMiniGame = true;
+  if (ManagerAds* ads = ManagerAds::ins.Get()) ads->StopShowInter();
+  miniGameId = id;
+  GameManager::Instance()->SetCamCutScene(true);
+  UIManager::Instance()->SetActiveCanvas(false);
+  game->gameObject()->SetActive(true);
+  if (Doduze* doduze = ShownDoduze()) doduze->StopAction();
+}
+
+void QuestManager::OnEndMiniGame() {
+  if (miniGameId >= 0 && miniGameId < static_cast<int>(listMiniGame.size()))
+    if (MiniGame* game = listMiniGame[miniGameId].Get()) game->gameObject()->SetActive(false);
+  GameManager::Instance()->SetCamCutScene(false);
+  Ref<QuestManager> self(this);
+  FadeBack([self] {
+    QuestManager* qm = self.Get();
+    if (!qm) return;
+    UIManager::Instance()->SetActiveCanvas(true);
+    GameManager::Instance()->SetActivePlayerControl(true);
+    // Doduze is back at her business before the end action runs.
+    if (Doduze* doduze = ShownDoduze()) doduze->RandomActions();
+    std::function<void()> action = std::move(qm->OnEndMiniGameAction);
+    qm->OnEndMiniGameAction = nullptr;
+    if (action) action();
+    qm->isPlayingMiniGame = false;
+    if (ManagerAds* ads = ManagerAds::ins.Get()) ads->AutoShowInter(false);
+  });
+}
+
+void QuestManager::ReplayMiniGameAfter1s() { StartCoroutine(IEReplay()); }
+
+Routine QuestManager::IEReplay() {
+  co_await WaitForSeconds(kReplayDelay);
+  PlayMiniGame(miniGameId);
 }
 
 void QuestManager::Describe(Fields<QuestManager>& f) {
@@ -450,6 +502,7 @@ void QuestManager::Describe(Fields<QuestManager>& f) {
       .Add("sideQuestProcessText", &QuestManager::sideQuestProcessText)
       .Add("activeWhenReachMissionObject", &QuestManager::activeWhenReachMissionObject)
       .Add("listCutScene", &QuestManager::listCutScene)
+      .Add("listMiniGame", &QuestManager::listMiniGame)
       .Add("black", &QuestManager::black)
       .Add("skipButton", &QuestManager::skipButton)
       .Method("UpdateMainQuestProcess", &QuestManager::UpdateMainQuestProcess)
@@ -457,7 +510,10 @@ void QuestManager::Describe(Fields<QuestManager>& f) {
       .Method("GetMainQuest", &QuestManager::GetMainQuest)
       .Method("OnSkipButtonClick", &QuestManager::OnSkipButtonClick)
       .Method("PlayCutScene", &QuestManager::PlayCutScene)
-      .Method("OnEndCutScene", &QuestManager::OnEndCutScene);
+      .Method("OnEndCutScene", &QuestManager::OnEndCutScene)
+      .Method("PlayMiniGame", &QuestManager::PlayMiniGame)
+      .Method("OnEndMiniGame", &QuestManager::OnEndMiniGame)
+      .Method("ReplayMiniGameAfter1s", &QuestManager::ReplayMiniGameAfter1s);
 }
 
 }  // namespace hc

@@ -13,6 +13,7 @@
 #include "game/Components/Localiz/LocalizedStrings.h"
 #include "game/Components/Object/LoadableObject.h"
 #include "game/Components/Quest/CutScene.h"
+#include "game/Components/Quest/MiniGame.h"
 #include "game/Components/Quest/QuestData.h"
 #include "game/Components/UI/BlackBG.h"
 #include "game/Components/UI/UIMainQuest.h"
@@ -39,6 +40,9 @@ class QuestManager : public GameSingleton<QuestManager> {
   // Main positions whose completion plays a cut scene, and the cut scenes.
   static constexpr int kDoduzeQuest = 1, kDoduzeCutScene = 1;
   static constexpr int kOpeningCutScene = 0;
+  // The main position that opens the attack-parrot duel until it is won.
+  static constexpr int kParrotQuest = 15;
+  static constexpr float kReplayDelay = 2.f;  // game seconds before a lost mini game replays
   static constexpr const char* kSleepContentKey = "Quest_Content_Sleep";
   static constexpr const char* kMainContentKey = "Quest_Content_";
   static constexpr const char* kSideContentKey = "SideQuest_Content_";
@@ -57,9 +61,12 @@ class QuestManager : public GameSingleton<QuestManager> {
   bool started = false;
   bool inited = false;
   int cutSceneID = 0;
-  bool isPlayingMiniGame = false;
+  int miniGameId = 0;
+  bool isPlayingMiniGame = false;  // a mini game is on screen
   // What runs once when the current cut scene ends; AddEndCutSceneAction chains more.
   std::function<void()> OnEndCutSceneAction;
+  // What runs once when the current mini game hands the screen back.
+  std::function<void()> OnEndMiniGameAction;
 
   // Scene references.
   Ref<UIMainQuest> mainQuest;
@@ -71,6 +78,8 @@ class QuestManager : public GameSingleton<QuestManager> {
   Ref<Text> sideQuestProcessText;
   std::vector<Ref<LoadableObject>> activeWhenReachMissionObject;
   std::vector<Ref<CutScene>> listCutScene;
+  // The scene's mini games at the index of their MiniGameType; a slot may be empty.
+  std::vector<Ref<MiniGame>> listMiniGame;
   Ref<BlackBG> black;
   Ref<Button> skipButton;
 
@@ -102,6 +111,13 @@ class QuestManager : public GameSingleton<QuestManager> {
   Routine IEPlayCutScene(int id, std::function<void()> callback);
   void OnEndCutScene();
   void AddEndCutSceneAction(std::function<void()> action);
+  // Takes the screen for mini game `id` under the cut-scene camera; its start screen begins it.
+  void PlayMiniGame(int id);
+  // Hands the screen back after the current mini game.
+  void OnEndMiniGame();
+  // Plays the current mini game again after 2 s of game time.
+  void ReplayMiniGameAfter1s();
+  Routine IEReplay();
 
   // The side quests of the slots that count `type` (the reporters' common walk).
   template <typename Match>
@@ -131,6 +147,8 @@ class QuestManager : public GameSingleton<QuestManager> {
   // Every built line with its slot's saved quest.
   void ShowSideLines();
   const QuestData* FindQuest(const std::vector<QuestData>& list, int id) const;
+  // The black fade, then `handBack` (at once without a fade).
+  void FadeBack(std::function<void()> handBack);
 
   LocalizedStrings strings_;
   bool completing_ = false;  // the card is completing: reports wait for the next quest
