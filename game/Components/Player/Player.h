@@ -104,6 +104,8 @@ class Player : public MonoBehaviour {
   void LockUpParrot(LoadableObject& parrot);
   // Takes a fish: it flies to the HUD's counter, which then counts one more.
   void CollectFish(LoadableObject& fish);
+  // Opens the aimed chest with one of the saved keys.
+  void OpenChest(LoadableObject& lo);
   void FaceTheView();
   GameObject* SpecialObjectOf(SpecialType type) const;
   // The Doduze the last ray struck, if it struck her.
