@@ -244,6 +244,9 @@ bool CatDriver::WalkTo(const Vector3& target, float within, double timeout) {
 bool CatDriver::StepTo(const Vector3& target, float within, bool jump, double timeout) {
   bool jumped = !jump;
   bool arrived = false;
+  // A jump taken too early lands short of the edge: pressed against it, the cat jumps again.
+  Vector3 lastPlace = position();
+  double stuck = 0;
   for (double t = 0; t < timeout; t += engine_.frameInterval()) {
     const Vector3 here = position();
     if (Vec3::Magnitude(Flat(target - here)) <= within && here.y > target.y - 0.1f &&
@@ -251,6 +254,12 @@ bool CatDriver::StepTo(const Vector3& target, float within, bool jump, double ti
       arrived = true;
       break;
     }
+    stuck += engine_.frameInterval();
+    if (Vec3::Distance(here, lastPlace) > 0.05f) {
+      lastPlace = here;
+      stuck = 0;
+    }
+    if (jump && stuck > 0.3 && here.y < target.y - 0.1f) jumped = false;
     const Vector3 ahead = Vec3::Normalized(Flat(target - here));
     const Vector3 forward = Vec3::Normalized(Flat(viewForward()));
     const Vector3 right = Vec3::Cross(Vec3::up, forward);
@@ -260,6 +269,7 @@ bool CatDriver::StepTo(const Vector3& target, float within, bool jump, double ti
       Frame();
       InputDevice::ReleaseKey(KeyCode::Space);
       jumped = true;
+      stuck = 0;
     }
     Frame();
   }

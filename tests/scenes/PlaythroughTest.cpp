@@ -7,6 +7,7 @@
 #include "engine/scene/SceneFile.h"
 #include "game/Components/GameManager.h"
 #include "game/Components/Object/LoadableObject.h"
+#include "game/Components/Object/ParrotAttack/Parrot.h"
 #include "game/Components/Player/HoldObject.h"
 #include "game/Components/Player/Player.h"
 #include "game/Components/Quest/QuestManager.h"
@@ -34,34 +35,51 @@ class PlaythroughTest : public EngineTest {
   std::unique_ptr<CatDriver> driver_;
 };
 
-// A fresh save played by the bot from the tutorial letter on, Doduze in the house from quest 2,
-// then the side-quest slots until every kind the house offers now has been completed once (the
-// mole and mouse games come later). The saved progress must then hold what was earned: the quest
-// position, the XP and level the chain's XP add up to, and the fish of the level-ups, the fish
-// picked up, the chest and the side-quest rewards.
+// A fresh save played by the bot from the tutorial letter to the end of the main chain, Doduze in
+// the house from quest 2: the attack-parrot duel at 15 lost once and then won, the parrot locked
+// in its cage, two keys found, a chest opened with one of them, balloons popped. Along the way it
+// plays the side-quest slots until every kind the house offers now has been completed once (the
+// mole and mouse games come later), leaving standing a slot that would break what the main chain
+// still needs. The saved progress must then hold what was earned: the quest position, the XP and
+// level the chain's XP add up to, the fish of the level-ups, the fish picked up, the chest and the
+// side-quest rewards, and the key left over.
 TEST_F(PlaythroughTest, AFreshSavePlaysTheMainChainAndEveryKindOfSideQuest) {
-  constexpr int kLastMainQuest = 14;
   QuestManager* quests = QuestManager::InstanceIfExists();
   ASSERT_NE(quests, nullptr);
+  const int kLastMainQuest = static_cast<int>(quests->mainQuestData.size()) - 1;
+  ASSERT_EQ(kLastMainQuest, 24);
   const GameData* data = GameData::InstanceIfExists();
   ASSERT_NE(data, nullptr);
   QuestBot bot(*driver_);
-  bot.loseDuels = 0;
+  bot.loseDuels = 1;
 
-  ASSERT_TRUE(bot.PlayMainUntil(kLastMainQuest + 1, 1800)) << bot.failure;
-  EXPECT_TRUE(GameManager::Instance()->doduze->activeSelf());
-  // Position 15 opened the duel, and it was won.
-  EXPECT_EQ(bot.done.duelsLost, 0);
-  EXPECT_TRUE(bot.done.duelWon);
-  EXPECT_TRUE(Prefs::GET_COMPLETE_MINIGAME(0));
   const std::set<QuestType> kinds = {QuestType::Other,      QuestType::Football,
                                      QuestType::Basketball, QuestType::Throw,
                                      QuestType::Break,      QuestType::ThrowAtDoduze};
+  ASSERT_TRUE(bot.PlayMainUntil(kLastMainQuest + 1, 3000, kinds)) << bot.failure;
+  EXPECT_TRUE(GameManager::Instance()->doduze->activeSelf());
+  // Position 15 opened the duel; lost once, it opened again and was won.
+  EXPECT_EQ(bot.done.duelsLost, 1);
+  EXPECT_TRUE(bot.done.duelWon);
+  EXPECT_TRUE(Prefs::GET_COMPLETE_MINIGAME(0));
+  EXPECT_TRUE(bot.done.parrotLocked);
+  const Parrot* parrot = FindObjectOfType<Parrot>(true);
+  ASSERT_NE(parrot, nullptr);
+  EXPECT_FALSE(parrot->gameObject()->activeSelf());
+  EXPECT_TRUE(parrot->realParrot->activeSelf());
+  // As many keys and balloons as their quests ask for.
+  const auto targetOf = [quests](ObjectType type) {
+    for (const QuestData& q : quests->mainQuestData)
+      if (q.Is(type)) return q.target;
+    return -1;
+  };
+  EXPECT_EQ(bot.done.keysCollected, targetOf(ObjectType::Key));
+  EXPECT_EQ(bot.done.balloonsPopped, targetOf(ObjectType::Balloon));
   ASSERT_TRUE(bot.PlaySidesUntil(kinds, 1800)) << bot.failure;
   ASSERT_TRUE(bot.Settle()) << bot.failure;
   driver_->Wait(3);  // the last fish icons land
 
-  // The XP of quests 0 to 14 through the level table (150 a level past its five rows).
+  // The XP of the whole chain through the level table (150 a level past its five rows).
   const auto required = [data](int lv) {
     return lv > 5 ? 150 : data->_listXPRequired[static_cast<size_t>(lv - 1)];
   };

@@ -1,5 +1,8 @@
 #include "QuestBot.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +10,7 @@
 
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Button.h"
 #include "game/Components/Doduze/Doduze.h"
@@ -208,6 +212,19 @@ void QuestBot::GiveUp(const LoadableObject& object) {
   unreachable_[&object] = object.transform()->position();
 }
 
+LoadableObject* QuestBot::Closest(ObjectType type) const {
+  LoadableObject* best = nullptr;
+  float bestDistance = std::numeric_limits<float>::max();
+  for (LoadableObject* lo : FindObjectsOfType<LoadableObject>()) {
+    const float distance = Vec3::Distance(lo->transform()->position(), d_.position());
+    if (lo->type == type && !Unreachable(*lo) && distance < bestDistance) {
+      bestDistance = distance;
+      best = lo;
+    }
+  }
+  return best;
+}
+
 LoadableObject* QuestBot::Nearest(ObjectTypeMask mask, bool breakable, ObjectTypeMask avoid) const {
   LoadableObject* best = nullptr;
   float bestLength = std::numeric_limits<float>::max();
@@ -282,6 +299,71 @@ bool QuestBot::ThrowOne(ObjectTypeMask mask, bool breakable, ObjectTypeMask avoi
   back.y = 0;
   back = Vec3::SqrMagnitude(back) > 1e-4f ? Vec3::Normalized(back) : -d_.viewForward();
   return ThrowAtPoint(d_.position() + back * 1.2f);
+}
+
+ObjectTypeMask QuestBot::Spare(bool withCurrent) const {
+  constexpr int kKinds = 32;
+  std::array<int, kKinds> left{};
+  ObjectTypeMask breakable = 0;
+  for (LoadableObject* lo : FindObjectsOfType<LoadableObject>()) {
+    if (!lo->IsBreakable()) continue;
+    breakable |= Mask(lo->type);
+    if (!lo->InUse) ++left[static_cast<size_t>(std::countr_zero(Mask(lo->type)))];
+  }
+  struct Need {
+    ObjectTypeMask kinds;
+    int count;
+  };
+  std::vector<Need> needs;
+  const QuestManager* quests = Quests();
+  const int n = Prefs::CURRENT_MAIN_QUEST();
+  for (int i = withCurrent ? n : n + 1; i < static_cast<int>(quests->mainQuestData.size()); ++i) {
+    const QuestData& q = quests->mainQuestData[static_cast<size_t>(i)];
+    const ObjectTypeMask kinds = Mask(q.highLightType) & breakable;
+    if ((q.questType != QuestType::Break && q.questType != QuestType::Throw) || kinds == 0)
+      continue;
+    const int count = std::max(1, q.target) - (i == n ? Prefs::MAIN_QUEST_PROCESS() : 0);
+    if (count > 0) needs.push_back({kinds, count});
+  }
+  // The narrowest needs first, each unit from the kind it fits with the most left.
+  std::stable_sort(needs.begin(), needs.end(), [](const Need& a, const Need& b) {
+    return std::popcount(a.kinds) < std::popcount(b.kinds);
+  });
+  for (const Need& need : needs)
+    for (int unit = 0; unit < need.count; ++unit) {
+      int best = -1;
+      for (int k = 0; k < kKinds; ++k)
+        if ((need.kinds >> k) & 1u &&
+            (best < 0 || left[static_cast<size_t>(k)] > left[static_cast<size_t>(best)]))
+          best = k;
+      --left[static_cast<size_t>(best)];
+    }
+  ObjectTypeMask spare = ~breakable;
+  for (int k = 0; k < kKinds; ++k)
+    if (left[static_cast<size_t>(k)] > 0) spare |= 1u << k;
+  return spare;
+}
+
+bool QuestBot::ThrowForMain(const QuestData& q) {
+  const ObjectTypeMask mask = Mask(q.highLightType);
+  const bool breakable = q.questType == QuestType::Break;
+  // What the later main quests need is left alone while the quest has other kinds to take.
+  const ObjectTypeMask spare = (mask & Spare(false)) != 0 ? mask & Spare(false) : mask;
+  // A throw counts for every open quest it fits, so the kinds an open side quest also asks for
+  // come first. Otherwise kinds no side quest is ever drawn for, keeping the plates, vases, pots
+  // and bottles for the side quests that want them.
+  ObjectTypeMask open = 0, drawn = 0;
+  for (const QuestData& side : Quests()->listCurrentSideQuestData)
+    if (side.questType == QuestType::Throw || side.questType == QuestType::Break)
+      open |= Mask(side.highLightType);
+  for (const QuestData& side : Quests()->sideQuestData)
+    if (side.questType == QuestType::Throw || side.questType == QuestType::Break)
+      drawn |= Mask(side.highLightType);
+  if ((spare & open) != 0 && Nearest(spare & open, breakable, 0))
+    return ThrowOne(spare & open, breakable, 0);
+  if (Nearest(spare, breakable, drawn)) return ThrowOne(spare, breakable, drawn);
+  if (Nearest(spare, breakable, 0)) return ThrowOne(spare, breakable, 0);
+  return ThrowOne(mask, breakable, 0);
 }
 
 GameObject* QuestBot::Doduze() {
@@ -387,30 +469,36 @@ bool QuestBot::CollectFish() {
 
 bool QuestBot::CollectKey() {
   // Keys are collected by touch: the cat jumps onto whatever they lie on.
-  GameObject* key = nullptr;
-  float best = std::numeric_limits<float>::max();
-  for (LoadableObject* lo : FindObjectsOfType<LoadableObject>())
-    if (lo->type == ObjectType::Key &&
-        Vec3::Distance(lo->transform()->position(), d_.position()) < best) {
-      best = Vec3::Distance(lo->transform()->position(), d_.position());
-      key = lo->gameObject();
-    }
-  if (!key) {
-    failure = "no key in the house";
+  LoadableObject* found = Closest(ObjectType::Key);
+  if (!found) {
+    failure = "no key in the house left to try";
     return false;
   }
+  GameObject* key = found->gameObject();
   const Vector3 at = key->transform()->position();
   Vector3 toCat = d_.position() - at;
   toCat.y = 0;
-  toCat = Vec3::Normalized(toCat);
-  NavMeshHit spot;
-  if (!NavMesh::SamplePosition(at + toCat * 0.7f, spot, 1.f, NavMesh::AllAreas) ||
-      !d_.WalkTo(spot.position, 0.25f)) {
-    failure = "could not reach the key '" + key->name + "'";
-    return false;
+  toCat = Vec3::SqrMagnitude(toCat) > 1e-4f ? Vec3::Normalized(toCat) : Vec3::back;
+  // A run-up on the floor below, on the side facing the cat or the nearest side round from it
+  // with nothing between it and the key just above the furniture it lies on (not behind a wall).
+  constexpr float kRunUp = 0.7f;
+  constexpr int kSides = 8;
+  bool reached = false;
+  for (int side = 0; side < kSides && !reached; ++side) {
+    const float degrees = 45.f * static_cast<float>((side + 1) / 2) * (side % 2 ? 1.f : -1.f);
+    const Vector3 out = Quat::AngleAxis(degrees, Vec3::up) * toCat;
+    NavMeshHit spot;
+    if (Physics::Raycast(at + Vec3::up * 0.15f, out, kRunUp, Physics::kDefaultRaycastLayers,
+                         QueryTriggerInteraction::Ignore) ||
+        !NavMesh::SamplePosition(at + out * kRunUp, spot, 1.f, NavMesh::AllAreas) ||
+        std::fabs(spot.position.y - at.y) > 1.f)
+      continue;
+    reached =
+        d_.WalkTo(spot.position, 0.25f) && d_.StepTo(at, 0.08f, at.y - spot.position.y > 0.1f, 4);
+    if (!reached) reached = !key->activeInHierarchy();
   }
-  d_.StepTo(at, 0.08f, at.y - d_.position().y > 0.1f, 4);
   if (!d_.WaitUntil([key] { return !key->activeInHierarchy(); }, 2)) {
+    GiveUp(*found);
     failure = "the key '" + key->name + "' was not collected";
     return false;
   }
@@ -424,7 +512,47 @@ bool QuestBot::PopBalloon() {
   if (!balloon) return false;
   d_.Paw();
   // It stays for a second as its burst before it goes.
-  return d_.WaitUntil([balloon] { return !balloon->gameObject()->activeInHierarchy(); }, 2);
+  if (!d_.WaitUntil([balloon] { return !balloon->gameObject()->activeInHierarchy(); }, 2)) {
+    failure = "the balloon '" + balloon->gameObject()->name + "' did not pop";
+    return false;
+  }
+  ++done.balloonsPopped;
+  return true;
+}
+
+bool QuestBot::LockUpParrot() {
+  LoadableObject* parrot = Closest(ObjectType::Parrot);
+  LoadableObject* cage = Closest(ObjectType::Cage);
+  if (!parrot || !cage) {
+    failure = "no parrot or no cage in the house";
+    return false;
+  }
+  // The bird is picked up from its far side, with the cage behind the cat rather than behind the
+  // bird, then the cat turns to the cage until it offers "Lock Up".
+  Vector3 away = CatDriver::Centre(*parrot) - CatDriver::Centre(*cage);
+  away.y = 0;
+  away = Vec3::SqrMagnitude(away) > 1e-4f ? Vec3::Normalized(away) : Vec3::forward;
+  NavMeshHit spot;
+  if (NavMesh::SamplePosition(CatDriver::Centre(*parrot) + away * 0.9f, spot, 1.f,
+                              NavMesh::AllAreas))
+    d_.WalkTo(spot.position, 0.25f);
+  if (!PickUp(*parrot)) return false;
+  const Player& cat = d_.cat();
+  for (int look = 0; look < 3 && cat.interactingCage.Get() != cage; ++look) {
+    d_.LookAt(CatDriver::Centre(*cage), 2.f, 4);
+    d_.Wait(0.1);
+  }
+  if (cat.interactingCage.Get() != cage) {
+    failure = "the cage did not offer to lock the parrot up";
+    return false;
+  }
+  d_.Interact();
+  if (parrot->gameObject()->activeInHierarchy() || d_.cat().holdObject.Get()->Busy) {
+    failure = "the parrot stayed in the cat's mouth";
+    return false;
+  }
+  done.parrotLocked = true;
+  return true;
 }
 
 bool QuestBot::ClimbOntoFridge() {
@@ -502,15 +630,15 @@ bool QuestBot::PlayMain(const QuestData& q) {
   const ObjectTypeMask mask = Mask(q.highLightType);
   switch (q.questType) {
     case QuestType::Throw:
-      return ThrowOne(mask, false, 0);
     case QuestType::Break:
-      return ThrowOne(mask, true, 0);
+      return ThrowForMain(q);
     case QuestType::ThrowAtDoduze:
       return ThrowAtDoduze();
     case QuestType::MakeDoduzeAngry:
       return PawDoduze();
     case QuestType::Other:
       if (Is(q, ObjectType::Letter)) return ReadLetter();
+      if (mask == (Mask(ObjectType::Parrot) | Mask(ObjectType::Cage))) return LockUpParrot();
       if (Is(q, ObjectType::Fish)) return CollectFish();
       if (Is(q, ObjectType::Key)) return CollectKey();
       if (Is(q, ObjectType::Balloon)) return PopBalloon();
@@ -548,13 +676,53 @@ bool QuestBot::PlaySide(int slot, const QuestData& q) {
   return false;
 }
 
-bool QuestBot::PlayMainUntil(int position, double timeout) {
+bool QuestBot::SidesDone(const std::set<QuestType>& types) const {
+  for (QuestType t : types)
+    if (!done.sideTypesCompleted.count(t)) return false;
+  return true;
+}
+
+bool QuestBot::PlaySideSlots(bool& played) {
+  played = false;
+  const QuestManager* quests = Quests();
+  const QuestData& main = quests->currentQuestData;
+  const bool mainThrows = main.questType == QuestType::Throw || main.questType == QuestType::Break;
+  for (int slot = 0; slot < static_cast<int>(quests->listCurrentSideQuestData.size()); ++slot) {
+    const QuestData quest = quests->listCurrentSideQuestData[static_cast<size_t>(slot)];
+    if (quest.questType == QuestType::Mole || quest.questType == QuestType::Mouse) continue;
+    if (quest.questType == QuestType::Throw || quest.questType == QuestType::Break) {
+      const ObjectTypeMask kinds = Mask(quest.highLightType);
+      // The main quest's throws of these count for it as they are made.
+      if (mainThrows && (kinds & ~Mask(main.highLightType)) == 0) continue;
+      if ((kinds & Spare(true)) == 0) {
+        Trace("side slot " + std::to_string(slot) + " " + Describe(quest) +
+              " left standing: the main chain needs what is left of it");
+        continue;
+      }
+    }
+    const bool ok = PlaySide(slot, quest);
+    Trace("side slot " + std::to_string(slot) + " " + Describe(quest) + " " +
+          std::to_string(Prefs::SIDE_QUEST_PROCESS(slot)) + "/" + std::to_string(quest.target) +
+          (ok ? " played" : " failed: " + failure));
+    played = ok || played;
+    if (!Settle()) return false;
+  }
+  return true;
+}
+
+bool QuestBot::PlayMainUntil(int position, double timeout, const std::set<QuestType>& sides) {
   double spent = 0;
   int idle = 0, lastPosition = -1, lastProgress = -1;
   while (spent < timeout) {
     if (!Settle()) return false;
     const int n = Prefs::CURRENT_MAIN_QUEST();
     if (n >= position) return true;
+    const double before = Time::unscaledTime;
+    // The side quests along the way, as a player takes them while the main chain goes on.
+    bool sidePlayed = false;
+    if (!sides.empty() && !SidesDone(sides) && (!PlaySideSlots(sidePlayed) || !Settle()))
+      return false;
+    if (Prefs::CURRENT_MAIN_QUEST() != n) continue;
     // The anger quest counts on its meter before it counts on the card.
     const UIMakeDoduzeAngry* meter = Quests()->uiMakeDoduzeAngry.Get();
     const int progress = Prefs::MAIN_QUEST_PROCESS() * 100 + (meter ? meter->current : 0);
@@ -566,7 +734,6 @@ bool QuestBot::PlayMainUntil(int position, double timeout) {
       failure = "main " + Describe(quest) + " made no progress: " + failure;
       return false;
     }
-    const double before = Time::unscaledTime;
     const bool played = PlayMain(quest);
     Trace("main " + std::to_string(n) + " " + std::to_string(progress / 100) + "/" +
           std::to_string(quest.target) + " " + Describe(quest) +
@@ -584,23 +751,11 @@ bool QuestBot::PlaySidesUntil(const std::set<QuestType>& types, double timeout) 
   int idle = 0;
   while (spent < timeout) {
     if (!Settle()) return false;
-    bool all = true;
-    for (QuestType t : types) all = all && done.sideTypesCompleted.count(t);
-    if (all) return true;
-    const QuestManager* quests = Quests();
+    if (SidesDone(types)) return true;
     const int before = done.sideCompleted;
     const double start = Time::unscaledTime;
     bool played = false;
-    for (int slot = 0; slot < static_cast<int>(quests->listCurrentSideQuestData.size()); ++slot) {
-      const QuestData quest = quests->listCurrentSideQuestData[slot];
-      if (quest.questType == QuestType::Mole || quest.questType == QuestType::Mouse) continue;
-      const bool ok = PlaySide(slot, quest);
-      Trace("side slot " + std::to_string(slot) + " " + Describe(quest) + " " +
-            std::to_string(Prefs::SIDE_QUEST_PROCESS(slot)) + "/" + std::to_string(quest.target) +
-            (ok ? " played" : " failed: " + failure));
-      played = ok || played;
-      if (!Settle()) return false;
-    }
+    if (!PlaySideSlots(played)) return false;
     // A slot is refilled 3 s after its completion.
     d_.Wait(QuestManager::kNewSideQuestDelay + 0.5);
     idle = (done.sideCompleted == before) ? idle + 1 : 0;

@@ -36,6 +36,8 @@ class QuestBot {
     bool upstairsCompleted = false;  // side quest 0, the first floor
     int duelsLost = 0;               // the attack-parrot duel, lost on purpose (loseDuels)
     bool duelWon = false;
+    bool parrotLocked = false;  // the study's parrot carried into its cage
+    int balloonsPopped = 0;
   };
   Record done;
   // How many times the attack-parrot duel is lost on purpose before it is won.
@@ -43,11 +45,12 @@ class QuestBot {
   // Why the last call returned false.
   std::string failure;
 
-  // Plays main quests until the saved position reaches `position`.
-  bool PlayMainUntil(int position, double timeout);
+  // Plays main quests until the saved position reaches `position`. With `sides`, the side-quest
+  // slots are played along the way too, until every type in it has been completed once.
+  bool PlayMainUntil(int position, double timeout, const std::set<QuestType>& sides = {});
   // Plays the side-quest slots until every type in `types` has been completed once (side quest 0,
   // going up to the first floor, counts as `Other`). Slots holding quests the house cannot play yet
-  // are left standing.
+  // are left standing, and so are those that would take what the rest of the main chain needs.
   bool PlaySidesUntil(const std::set<QuestType>& types, double timeout);
 
   // Waits for control, a quest manager that takes reports and no open popup, closing popups.
@@ -59,10 +62,22 @@ class QuestBot {
   void Trace(const std::string& line) const;
   bool PlayMain(const QuestData& quest);
   bool PlaySide(int slot, const QuestData& quest);
+  bool SidesDone(const std::set<QuestType>& types) const;
+  // One unit of play on each side slot worth playing now; `played` tells whether any was.
+  bool PlaySideSlots(bool& played);
+
+  // What a throw breaks never comes back, so the bot keeps what the main chain still needs. The
+  // kinds (a mask) of which more lie free in the house than the rest of the main chain will
+  // break: every Break or Throw quest after the current one, and with `withCurrent` what is left
+  // of the current one, each met from the kinds in its mask with the most to spare. Kinds that do
+  // not break are always spare.
+  ObjectTypeMask Spare(bool withCurrent) const;
 
   // One unit of each kind of play; each returns false when it could not be done.
   bool ReadLetter();
   bool ThrowOne(ObjectTypeMask mask, bool breakable, ObjectTypeMask avoid);
+  // A main quest's throw, chosen so that the house keeps what the side quests are drawn for.
+  bool ThrowForMain(const QuestData& quest);
   // Her scene object while she is in the house; null (with `failure`) before she comes.
   GameObject* Doduze();
   bool ThrowAtDoduze();
@@ -71,10 +86,13 @@ class QuestBot {
   bool CollectFish();
   bool CollectKey();
   bool PopBalloon();
+  bool LockUpParrot();
   bool ClimbOntoFridge();
   bool GoUpstairs();
   bool ScoreGoal(bool basketball);
 
+  // The active object of a kind nearest to the cat as the crow flies, not given up on.
+  LoadableObject* Closest(ObjectType type) const;
   // The nearest active, free object within `mask` that the cat has not failed to reach.
   LoadableObject* Nearest(ObjectTypeMask mask, bool breakable, ObjectTypeMask avoid) const;
   bool PickUp(LoadableObject& object);
