@@ -36,6 +36,10 @@ constexpr int kFridgePosition = 6;
 constexpr double kLongestCutScene = 13;  // seconds
 constexpr float kPawReach = 0.55f;       // metres from Doduze where the paw's 1 m ray reaches her
 
+// The house's footprint, walls to walls; the garden lies around it.
+bool InHouse(const Vector3& at) { return at.x > 0.f && at.x < 10.f && at.z > 0.f && at.z < 8.f; }
+const Vector3 kHouseMiddle(5.f, 0.f, 4.f);
+
 bool Is(const QuestData& q, ObjectType type) { return Mask(q.highLightType) == Mask(type); }
 
 std::string Describe(const QuestData& q) {
@@ -298,7 +302,21 @@ bool QuestBot::ThrowOne(ObjectTypeMask mask, bool breakable, ObjectTypeMask avoi
   Vector3 back = d_.position() - from;
   back.y = 0;
   back = Vec3::SqrMagnitude(back) > 1e-4f ? Vec3::Normalized(back) : -d_.viewForward();
-  return ThrowAtPoint(d_.position() + back * 1.2f);
+  Vector3 to = d_.position() + back * 1.2f;
+  // Out in the garden, it goes back towards the house: the garden ends, and what falls off its
+  // edge is gone.
+  if (!InHouse(to)) {
+    Vector3 in = kHouseMiddle - d_.position();
+    in.y = 0;
+    to = d_.position() + Vec3::Normalized(in) * 1.2f;
+  }
+  char line[160];
+  std::snprintf(line, sizeof line, "  '%s' thrown from (%.2f, %.2f, %.2f) at (%.2f, %.2f, %.2f)",
+                lo->gameObject()->name.c_str(), static_cast<double>(from.x),
+                static_cast<double>(from.y), static_cast<double>(from.z), static_cast<double>(to.x),
+                static_cast<double>(to.y), static_cast<double>(to.z));
+  Trace(line);
+  return ThrowAtPoint(to);
 }
 
 ObjectTypeMask QuestBot::Spare(bool withCurrent) const {
@@ -406,10 +424,7 @@ bool QuestBot::PawDoduze() {
   const auto where = [her] { return her->transform()->position(); };
   // Her wander may take her out of the front door into the garden, where the cat does not
   // follow: it waits for her to come back in and goes after her again.
-  const auto inside = [her] {
-    const Vector3 at = her->transform()->position();
-    return at.x > 0.f && at.x < 10.f && at.z > 0.f && at.z < 8.f;
-  };
+  const auto inside = [her] { return InHouse(her->transform()->position()); };
   constexpr int kChases = 3;
   bool near = false;
   for (int chase = 0; chase < kChases && !near; ++chase) {
@@ -417,7 +432,13 @@ bool QuestBot::PawDoduze() {
     near = d_.Chase(where, kPawReach);
   }
   if (!near) {
-    failure = "could not get near Doduze";
+    const Vector3 her_at = where(), cat_at = d_.position();
+    char at[128];
+    std::snprintf(at, sizeof at, " (she at %.1f %.1f %.1f, the cat at %.1f %.1f %.1f)",
+                  static_cast<double>(her_at.x), static_cast<double>(her_at.y),
+                  static_cast<double>(her_at.z), static_cast<double>(cat_at.x),
+                  static_cast<double>(cat_at.y), static_cast<double>(cat_at.z));
+    failure = std::string("could not get near Doduze") + at;
     return false;
   }
   d_.LookAt(where() + Vec3::up * 0.8f, 4.f, 2);
