@@ -29,14 +29,15 @@ float PitchOf(const Vector3& d) {
   return std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * Mathf::Rad2Deg;
 }
 Vector3 Flat(const Vector3& v) { return {v.x, 0.f, v.z}; }
-std::string Text(const Vector3& v) {
+
+}  // namespace
+
+std::string PointText(const Vector3& v) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "(%.2f, %.2f, %.2f)", static_cast<double>(v.x),
                 static_cast<double>(v.y), static_cast<double>(v.z));
   return buffer;
 }
-
-}  // namespace
 
 void BotTrace(const std::string& line) {
   static const bool on = std::getenv("HOUSECAT_BOT_TRACE") != nullptr;
@@ -299,12 +300,12 @@ bool CatDriver::Approach(LoadableObject& object, float reach, double timeout) {
     if (!NavMesh::SamplePosition(centre + side * reach, spot, 2.f, NavMesh::AllAreas) ||
         std::fabs(spot.position.y - (centre.y - 0.5f)) > 1.6f) {
       BotTrace("  no floor beside '" + object.gameObject()->name + "' at " +
-               Text(centre + side * reach));
+               PointText(centre + side * reach));
       continue;
     }
     if (!WalkTo(spot.position, 0.3f, perSide)) {
-      BotTrace("  could not walk from " + Text(position()) + " to " + Text(spot.position) +
-               " by '" + object.gameObject()->name + "'");
+      BotTrace("  could not walk from " + PointText(position()) + " to " +
+               PointText(spot.position) + " by '" + object.gameObject()->name + "'");
       continue;
     }
     if (Aim(object, 2.5)) return true;

@@ -17,6 +17,8 @@ namespace hc::test {
 
 // With HOUSECAT_BOT_TRACE set in the environment, the scripted player prints each move it makes.
 void BotTrace(const std::string& line);
+// A point as the trace prints it: "(1.00, 2.80, 3.50)".
+std::string PointText(const Vector3& v);
 
 // A scripted player for the "Game" scene, on the engine's virtual frame clock. It plays only
 // through the inputs a person has: the movement axes (the stick), a finger dragged on the right

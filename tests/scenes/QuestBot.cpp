@@ -310,12 +310,8 @@ bool QuestBot::ThrowOne(ObjectTypeMask mask, bool breakable, ObjectTypeMask avoi
     in.y = 0;
     to = d_.position() + Vec3::Normalized(in) * 1.2f;
   }
-  char line[160];
-  std::snprintf(line, sizeof line, "  '%s' thrown from (%.2f, %.2f, %.2f) at (%.2f, %.2f, %.2f)",
-                lo->gameObject()->name.c_str(), static_cast<double>(from.x),
-                static_cast<double>(from.y), static_cast<double>(from.z), static_cast<double>(to.x),
-                static_cast<double>(to.y), static_cast<double>(to.z));
-  Trace(line);
+  Trace("  '" + lo->gameObject()->name + "' thrown from " + PointText(from) + " at " +
+        PointText(to));
   return ThrowAtPoint(to);
 }
 
@@ -432,13 +428,8 @@ bool QuestBot::PawDoduze() {
     near = d_.Chase(where, kPawReach);
   }
   if (!near) {
-    const Vector3 her_at = where(), cat_at = d_.position();
-    char at[128];
-    std::snprintf(at, sizeof at, " (she at %.1f %.1f %.1f, the cat at %.1f %.1f %.1f)",
-                  static_cast<double>(her_at.x), static_cast<double>(her_at.y),
-                  static_cast<double>(her_at.z), static_cast<double>(cat_at.x),
-                  static_cast<double>(cat_at.y), static_cast<double>(cat_at.z));
-    failure = std::string("could not get near Doduze") + at;
+    failure = "could not get near Doduze (she at " + PointText(where()) + ", the cat at " +
+              PointText(d_.position()) + ")";
     return false;
   }
   d_.LookAt(where() + Vec3::up * 0.8f, 4.f, 2);
@@ -717,7 +708,7 @@ bool QuestBot::PlaySideSlots(bool& played) {
       if (mainThrows && (kinds & ~Mask(main.highLightType)) == 0) continue;
       if ((kinds & Spare(true)) == 0) {
         Trace("side slot " + std::to_string(slot) + " " + Describe(quest) +
-              " left standing: the main chain needs what is left of it");
+              " left standing: the house has none to spare from the main chain");
         continue;
       }
     }
