@@ -418,15 +418,10 @@ bool QuestBot::PawDoduze() {
   }
   if (!Settle()) return false;
   const auto where = [her] { return her->transform()->position(); };
-  // Her wander may take her out of the front door into the garden, where the cat does not
-  // follow: it waits for her to come back in and goes after her again.
-  const auto inside = [her] { return InHouse(her->transform()->position()); };
+  // Her wander may take her out of the front door into the garden: the cat follows her there.
   constexpr int kChases = 3;
   bool near = false;
-  for (int chase = 0; chase < kChases && !near; ++chase) {
-    if (!d_.WaitUntil(inside, 60)) break;
-    near = d_.Chase(where, kPawReach);
-  }
+  for (int chase = 0; chase < kChases && !near; ++chase) near = d_.Chase(where, kPawReach);
   if (!near) {
     failure = "could not get near Doduze (she at " + PointText(where()) + ", the cat at " +
               PointText(d_.position()) + ")";
