@@ -6,6 +6,7 @@
 #include <set>
 
 #include "../../Ads/AdsGameSupport.h"
+#include "ReturningPlayer.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneFile.h"
@@ -49,7 +50,7 @@ class QuestManagerTest : public ManagerAdsTest {
   // The house's HUD and quest manager, as the game scene wires them, with the main chain
   // replaced by `main` when given; the visit starts once the texts have loaded.
   void Visit(int position, std::vector<QuestData> main = {}) {
-    Prefs::CURRENT_MAIN_QUEST(position);
+    ReturningPlayer{.mainQuest = position}.Save();
     Boot("Game", false, [this, main](GameObject&, ManagerAds&) {
       GameObject::Create("GameData")->AddComponent<GameData>()->_listXPRequired = {1000};
       GameObject* hud = LoadTemplate("ui/hud");
@@ -236,7 +237,7 @@ TEST_F(QuestManagerTest, AReturningPlayerGetsTheHudTheCardAndTheLinesOneAfterAno
 }
 
 TEST_F(QuestManagerTest, SideQuestLinesAreBuiltAThirdOfASecondApart) {
-  Prefs::CURRENT_MAIN_QUEST(5);
+  ReturningPlayer{.mainQuest = 5}.Save();
   Boot("Game", false, [this](GameObject&, ManagerAds&) {
     GameObject* hud = LoadTemplate("ui/hud");
     ui = hud->GetComponent<UIManager>();
