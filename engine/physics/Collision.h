@@ -33,10 +33,6 @@ struct Collision {
   std::vector<ContactPoint> contacts;  // empty on exit
 
   int contactCount() const { return static_cast<int>(contacts.size()); }
-  const ContactPoint& GetContact(int index) const {
-    assert(index >= 0 && index < contactCount());
-    return contacts[static_cast<size_t>(index)];
-  }
 };
 
 }  // namespace hc
