@@ -133,11 +133,6 @@ GameObject* PlayableDirector::GetBinding(std::string_view trackName) {
   return Bound(static_cast<size_t>(i));
 }
 
-void PlayableDirector::ClearBindings() {
-  explicit_.clear();
-  bindingsResolved_ = false;
-}
-
 GameObject* PlayableDirector::Bound(size_t track) const {
   return track < resolved_.size() ? resolved_[track].Get() : nullptr;
 }

@@ -79,7 +79,6 @@ class PlayableDirector final : public Behaviour {
 
   void SetBinding(std::string_view trackName, GameObject* object);
   GameObject* GetBinding(std::string_view trackName);
-  void ClearBindings();
 
   // One step of `seconds` (already scaled for the update mode); the animation phase calls it.
   void Advance(float seconds);

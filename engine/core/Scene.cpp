@@ -102,19 +102,6 @@ Scene& SceneManager::GetActiveScene() { return *St().active; }
 
 int SceneManager::sceneCount() { return St().dontDestroy->rootCount() == 0 ? 1 : 2; }
 
-Scene* SceneManager::GetSceneAt(int index) {
-  auto& st = St();
-  if (index == 0) return st.active;
-  if (index == 1 && st.dontDestroy->rootCount() > 0) return st.dontDestroy;
-  return nullptr;
-}
-
-Scene* SceneManager::GetSceneByName(std::string_view name) {
-  for (auto& s : St().scenes)
-    if (s->name() == name) return s.get();
-  return nullptr;
-}
-
 void DontDestroyOnLoad(GameObject* object) {
   if (!object) return;
   auto& st = St();

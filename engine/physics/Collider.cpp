@@ -218,11 +218,6 @@ void CapsuleCollider::AppendTriangles(std::vector<Vector3>& vertices,
 
 // ---- MeshCollider ----
 
-void MeshCollider::SetMesh(std::shared_ptr<const TriangleMesh> mesh) {
-  mesh_ = std::move(mesh);
-  Rebuild();
-}
-
 std::unique_ptr<btCollisionShape> MeshCollider::MakeShape(const Vector3& scale,
                                                           detail::ColliderRuntime& runtime) const {
   std::string error;

@@ -60,13 +60,10 @@ class Rigidbody final : public Component {
   void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
   void AddForceAtPosition(const Vector3& force, const Vector3& position,
                           ForceMode mode = ForceMode::Force);
-  void AddTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
   // Kinematic bodies: moved there during the next step, pushing what is in the way.
   void MovePosition(const Vector3& position);
-  void MoveRotation(const Quaternion& rotation);
 
   bool IsSleeping() const;
-  void WakeUp();
   void Sleep();
 
   void OnEnable() override;
