@@ -77,7 +77,7 @@ TEST_F(CheckDataTest, OneBadFileOfAnyKindFailsTheCheckNamingIt) {
       {"anim/doduze.json",
        "{\"parameters\": [",
        "not valid JSON",
-       {"prefabs/characters/doduze.json"}},
+       {"prefabs/characters/doduze.json", "scenes/Game.json"}},  // the cut scenes' triggers
       {"items/items.json", R"({"items": [{"itemID": "one"}]})",
        "items[0].itemID: expected a whole number"},
   };
