@@ -14,8 +14,6 @@ using detail::FromBt;
 using detail::ToBt;
 
 namespace {
-constexpr float kMinimumMass = 1e-4f;
-
 bool Finite(const Vector3& v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
@@ -176,8 +174,11 @@ void Rigidbody::Sleep() {
 
 void Rigidbody::Describe(Fields<Rigidbody>& f) {
   f.Prop("mass", &Rigidbody::mass, &Rigidbody::SetMass)
+      .Min(kMinimumMass)
       .Prop("drag", &Rigidbody::drag, &Rigidbody::SetDrag)
+      .Min(0)
       .Prop("angularDrag", &Rigidbody::angularDrag, &Rigidbody::SetAngularDrag)
+      .Min(0)
       .Prop("useGravity", &Rigidbody::useGravity, &Rigidbody::SetUseGravity)
       .Prop("isKinematic", &Rigidbody::isKinematic, &Rigidbody::SetIsKinematic)
       .Prop("freezeRotation", &Rigidbody::freezeRotation, &Rigidbody::SetFreezeRotation)

@@ -30,6 +30,9 @@ class Rigidbody final : public Component {
   Rigidbody(const Rigidbody& other);
   ~Rigidbody() override;
 
+  // The lightest body the solver handles well, in kilograms (files are held to it by the table).
+  static constexpr float kMinimumMass = 1e-4f;
+
   float mass() const { return mass_; }
   void SetMass(float kilograms);
   // Linear and angular damping per second: 0 keeps the speed, 1 loses about 63 % a second.
