@@ -102,6 +102,13 @@ Scene& SceneManager::GetActiveScene() { return *St().active; }
 
 int SceneManager::sceneCount() { return St().dontDestroy->rootCount() == 0 ? 1 : 2; }
 
+Scene* SceneManager::GetSceneAt(int index) {
+  auto& st = St();
+  if (index == 0) return st.active;
+  if (index == 1 && st.dontDestroy->rootCount() > 0) return st.dontDestroy;
+  return nullptr;
+}
+
 void DontDestroyOnLoad(GameObject* object) {
   if (!object) return;
   auto& st = St();

@@ -76,6 +76,7 @@ class SceneManager {
   static Scene& GetActiveScene();
   static int
   sceneCount();  // loaded scenes, the DontDestroyOnLoad scene included when it has objects
+  static Scene* GetSceneAt(int index);
 
   // Raised after a scene's objects have had Awake and OnEnable.
   static inline Event<Scene&> sceneLoaded;
