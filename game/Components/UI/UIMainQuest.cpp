@@ -57,7 +57,8 @@ void UIMainQuest::Complete() {
     label->SetLocalScale(Vector3(0.f));
     Tween::Scale(label, 1.f, kCompleteGrowDuration);
   }
-  StartCoroutine(IEDisappear());
+  completed_ = true;
+  if (gameObject()->activeInHierarchy()) StartCoroutine(IEDisappear());
 }
 
 RectTransform* UIMainQuest::parentRect() {
@@ -70,6 +71,7 @@ RectTransform* UIMainQuest::parentRect() {
 
 Routine UIMainQuest::IEDisappear() {
   co_await WaitForSeconds(kShownDuration);
+  shrinking_ = true;
   Ref<UIMainQuest> self(this);
   Ref<RectTransform> layout(parentRect());
   Tween::Scale(transform(), 0.f, kShrinkDuration)
@@ -79,6 +81,7 @@ Routine UIMainQuest::IEDisappear() {
       .OnComplete([self] {
         UIMainQuest* card = self.Get();
         if (!card) return;
+        card->completed_ = card->shrinking_ = false;
         card->gameObject()->SetActive(false);
         Prefs::CURRENT_MAIN_QUEST(Prefs::CURRENT_MAIN_QUEST() + 1);
         Prefs::MAIN_QUEST_PROCESS(0);
@@ -88,8 +91,12 @@ Routine UIMainQuest::IEDisappear() {
 }
 
 void UIMainQuest::OnEnable() {
+  // A shrink under way runs on by itself; a completed card that was hidden before it began to
+  // shrink waits its time again.
+  if (shrinking_) return;
   transform()->SetLocalScale(Vector3(kSpawnFromScale));
   Tween::Scale(transform(), 1.f, spawnTime);
+  if (completed_) StartCoroutine(IEDisappear());
 }
 
 void UIMainQuest::Describe(Fields<UIMainQuest>& f) {

@@ -45,6 +45,10 @@ class UIMainQuest : public MonoBehaviour {
  private:
   Routine IEDisappear();
   RectTransform* parentRect();
+  // From Complete until the card has shrunk away. The HUD may be hidden meanwhile (the cat's fall
+  // after Doduze's strike), which ends the card's routines: shown again, the card goes on.
+  bool completed_ = false;
+  bool shrinking_ = false;
 };
 
 }  // namespace hc

@@ -102,6 +102,42 @@ TEST_F(QuestCardsTest, TheCardStandsStillUnderAPopup) {
   EXPECT_FALSE(rt->gameObject()->activeSelf());
 }
 
+// The HUD hidden for a while after a completion (the cat's fall after Doduze's strike hides every
+// canvas): shown again, the card still goes, and the quest advances once. Hidden before the
+// completion, while the card waits, and while it shrinks.
+TEST_F(QuestCardsTest, ACardHiddenWhileItCompletesStillAdvancesTheQuestOnce) {
+  struct Case {
+    const char* name;
+    double hideAfter;  // seconds after Complete; negative: hidden before it
+  };
+  for (const Case& c : {Case{"hidden first", -1.0}, Case{"hidden on show", 0.4},
+                        Case{"hidden while shrinking", 1.2}}) {
+    SCOPED_TRACE(c.name);
+    Prefs::CURRENT_MAIN_QUEST(7);
+    RectTransform* rt = RectTransform::Create("Card", list);
+    auto* card = rt->gameObject()->AddComponent<UIMainQuest>();
+    int next = 0;
+    card->OnNextMainQuest.Add([&] { ++next; });
+    card->SetContent("Open the chest", 40);
+    Advance(0.5);
+    if (c.hideAfter < 0) list->gameObject()->SetActive(false);
+    card->Complete();
+    if (c.hideAfter >= 0) {
+      Advance(c.hideAfter);
+      list->gameObject()->SetActive(false);
+    }
+    Advance(3.0);
+    list->gameObject()->SetActive(true);
+    Advance(3.0);
+    EXPECT_FALSE(rt->gameObject()->activeSelf());
+    EXPECT_EQ(Prefs::CURRENT_MAIN_QUEST(), 8);
+    EXPECT_EQ(next, 1);
+    Object::Destroy(rt->gameObject());
+    Advance(0.1);
+  }
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
 TEST_F(QuestCardsTest, TheAngerMeterReportsFromItsTenthStepOn) {
   auto* meter = RectTransform::Create("Anger")->gameObject()->AddComponent<UIMakeDoduzeAngry>();
   meter->slider = RectTransform::Create("Fill")->gameObject()->AddComponent<Image>();
