@@ -338,7 +338,11 @@ bool CatDriver::Chase(const std::function<Vector3()>& where, float within, doubl
       return true;
     }
     double clock = 0;
-    FollowPath(goal, within, clock, 1.0);
+    // Blocked before the second is up: a jump frees the cat as it does on a walk.
+    if (!FollowPath(goal, within, clock, 1.0) && clock < 1.0) {
+      Jump();
+      t += 2 * engine_.frameInterval();
+    }
   }
   ReleaseStick();
   LiftFinger();

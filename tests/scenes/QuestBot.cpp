@@ -176,7 +176,10 @@ bool QuestBot::Settle(double timeout) {
         ", quests " +
         (quests ? std::to_string(quests->started) + std::to_string(quests->acceptsMainReports())
                 : std::string("none")) +
-        ")";
+        ", main card shown " +
+        std::to_string(quests && quests->mainQuest &&
+                       quests->mainQuest->gameObject()->activeInHierarchy()) +
+        ", position " + std::to_string(Prefs::CURRENT_MAIN_QUEST()) + ")";
   }
   return ok;
 }
@@ -253,6 +256,18 @@ LoadableObject* QuestBot::Nearest(ObjectTypeMask mask, bool breakable, ObjectTyp
 }
 
 bool QuestBot::PickUp(LoadableObject& object) {
+  // A throw that could not be made (no way to Doduze, to the goal) leaves its object carried:
+  // it is dropped on the floor ahead first, or the grab ray would only ever find it.
+  const HoldObject* held = d_.cat().holdObject.Get();
+  if (const GameObject* item = held && held->Busy ? held->CurrentItem.Get() : nullptr;
+      item && held->CurrentLoadableObject.Get() != &object) {
+    Vector3 ahead = d_.viewForward();
+    ahead.y = 0;
+    ahead = Vec3::SqrMagnitude(ahead) > 1e-4f ? Vec3::Normalized(ahead) : Vec3::forward;
+    Trace("  dropping '" + item->name + "' to pick up '" + object.gameObject()->name + "'");
+    ThrowAtPoint(d_.position() + ahead * 1.2f);
+    d_.Wait(0.5);
+  }
   // A ball the cat nudged on its way may roll out of the aim between the look and the grab:
   // then the cat looks again.
   constexpr int kTries = 3;
@@ -400,8 +415,11 @@ bool QuestBot::ThrowAtDoduze() {
     if (body) body->ShapePose(at, rotation);
     return at;
   };
-  if (!d_.Chase(chest, 2.f)) {
-    failure = "could not get near Doduze";
+  // After her feet, which stand on the floor the paths are found on.
+  const auto feet = [her] { return her->transform()->position(); };
+  if (!d_.Chase(feet, 2.f)) {
+    failure = "could not get near Doduze (she at " + PointText(feet()) + ", the cat at " +
+              PointText(d_.position()) + ")";
     return false;
   }
   return ThrowAtPoint(chest());
@@ -689,13 +707,20 @@ bool QuestBot::SidesDone(const std::set<QuestType>& types) const {
   return true;
 }
 
-bool QuestBot::PlaySideSlots(bool& played) {
+bool QuestBot::PlaySideSlots(const std::set<QuestType>& wanted, bool& played) {
   played = false;
   const QuestManager* quests = Quests();
   const QuestData& main = quests->currentQuestData;
   const bool mainThrows = main.questType == QuestType::Throw || main.questType == QuestType::Break;
+  // Slots of a kind not yet done are all played; otherwise only the one quickest to finish, for
+  // the fresh quest drawn in its place.
+  struct Pick {
+    int slot;
+    double cost;
+  };
+  std::vector<Pick> wantedSlots, others;
   for (int slot = 0; slot < static_cast<int>(quests->listCurrentSideQuestData.size()); ++slot) {
-    const QuestData quest = quests->listCurrentSideQuestData[static_cast<size_t>(slot)];
+    const QuestData& quest = quests->listCurrentSideQuestData[static_cast<size_t>(slot)];
     if (quest.questType == QuestType::Mole || quest.questType == QuestType::Mouse) continue;
     if (quest.questType == QuestType::Throw || quest.questType == QuestType::Break) {
       const ObjectTypeMask kinds = Mask(quest.highLightType);
@@ -707,12 +732,29 @@ bool QuestBot::PlaySideSlots(bool& played) {
         continue;
       }
     }
-    const bool ok = PlaySide(slot, quest);
-    Trace("side slot " + std::to_string(slot) + " " + Describe(quest) + " " +
-          std::to_string(Prefs::SIDE_QUEST_PROCESS(slot)) + "/" + std::to_string(quest.target) +
-          (ok ? " played" : " failed: " + failure));
+    // Rough seconds a unit takes: a walk and a throw, a chase, a ball carried to its goal.
+    double unit = 8;
+    if (quest.questType == QuestType::Other) unit = 5;
+    if (quest.questType == QuestType::ThrowAtDoduze) unit = 12;
+    if (quest.questType == QuestType::Football || quest.questType == QuestType::Basketball)
+      unit = 14;
+    const int left = std::max(1, quest.target - Prefs::SIDE_QUEST_PROCESS(slot));
+    (wanted.count(quest.questType) && !done.sideTypesCompleted.count(quest.questType) ? wantedSlots
+                                                                                      : others)
+        .push_back({slot, unit * left});
+  }
+  std::stable_sort(others.begin(), others.end(),
+                   [](const Pick& a, const Pick& b) { return a.cost < b.cost; });
+  const bool anyWanted = !wantedSlots.empty();
+  for (const Pick& pick : anyWanted ? wantedSlots : others) {
+    const QuestData quest = quests->listCurrentSideQuestData[static_cast<size_t>(pick.slot)];
+    const bool ok = PlaySide(pick.slot, quest);
+    Trace("side slot " + std::to_string(pick.slot) + " " + Describe(quest) + " " +
+          std::to_string(Prefs::SIDE_QUEST_PROCESS(pick.slot)) + "/" +
+          std::to_string(quest.target) + (ok ? " played" : " failed: " + failure));
     played = ok || played;
     if (!Settle()) return false;
+    if (ok && !anyWanted) break;
   }
   return true;
 }
@@ -727,7 +769,7 @@ bool QuestBot::PlayMainUntil(int position, double timeout, const std::set<QuestT
     const double before = Time::unscaledTime;
     // The side quests along the way, as a player takes them while the main chain goes on.
     bool sidePlayed = false;
-    if (!sides.empty() && !SidesDone(sides) && (!PlaySideSlots(sidePlayed) || !Settle()))
+    if (!sides.empty() && !SidesDone(sides) && (!PlaySideSlots(sides, sidePlayed) || !Settle()))
       return false;
     if (Prefs::CURRENT_MAIN_QUEST() != n) continue;
     // The anger quest counts on its meter before it counts on the card.
@@ -762,7 +804,7 @@ bool QuestBot::PlaySidesUntil(const std::set<QuestType>& types, double timeout) 
     const int before = done.sideCompleted;
     const double start = Time::unscaledTime;
     bool played = false;
-    if (!PlaySideSlots(played)) return false;
+    if (!PlaySideSlots(types, played)) return false;
     // A slot is refilled 3 s after its completion.
     d_.Wait(QuestManager::kNewSideQuestDelay + 0.5);
     idle = (done.sideCompleted == before) ? idle + 1 : 0;

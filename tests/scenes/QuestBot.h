@@ -63,8 +63,9 @@ class QuestBot {
   bool PlayMain(const QuestData& quest);
   bool PlaySide(int slot, const QuestData& quest);
   bool SidesDone(const std::set<QuestType>& types) const;
-  // One unit of play on each side slot worth playing now; `played` tells whether any was.
-  bool PlaySideSlots(bool& played);
+  // One unit of play on the side slots worth playing now towards completing each type in
+  // `wanted` once; `played` tells whether any was.
+  bool PlaySideSlots(const std::set<QuestType>& wanted, bool& played);
 
   // What a throw breaks never comes back, so the bot keeps what the main chain still needs. The
   // kinds (a mask) of which more lie free in the house than the rest of the main chain will
