@@ -129,7 +129,15 @@ void Player::FaceTheView() {
 
 void Player::ReadActionKeys() {
   if (Input::GetKeyDown(KeyCode::E) || Input::GetKeyDown(KeyCode::JoystickButton2)) Interact();
-  if (Input::GetKeyDown(KeyCode::G) || Input::GetKeyDown(KeyCode::JoystickButton1)) Grab();
+  // The grab key stands for the HUD's Grab button: it picks up only what the button is offered
+  // for (not the cage, the TV, a chest, a cat bed), and throws what is carried.
+  if (Input::GetKeyDown(KeyCode::G) || Input::GetKeyDown(KeyCode::JoystickButton1)) {
+    const HoldObject* hold = holdObject.Get();
+    const LoadableObject* target = interactingObject.Get();
+    if ((hold && hold->Busy) ||
+        (target && HoldObject::OfferFor(target->type, Prefs::SAVE_KEY()).grab))
+      Grab();
+  }
   if (Input::GetKeyDown(KeyCode::F) || Input::GetKeyDown(KeyCode::JoystickButton3)) Attack();
   if (_canControl && Input::GetKeyDown(KeyCode::JoystickButton0)) Jump();
 }

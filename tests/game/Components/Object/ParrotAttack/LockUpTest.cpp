@@ -111,5 +111,23 @@ TEST_F(LockUpTest, TheCarriedParrotIsLockedInTheCageAndTheQuestCompletes) {
   ExpectCleanLog();
 }
 
+// The grab key picks up only what the Grab button is offered for: aimed at the cage it does
+// nothing (carried and thrown, the cage would break and the parrot could never be locked up).
+TEST_F(LockUpTest, TheGrabKeyLeavesTheCageWhereItIs) {
+  const Vector3 at = Centre(cage);
+  StandAndLook(at + Vector3(0, -at.y + 2.8f, -1.0f), at);
+  ASSERT_EQ(cat->interactingObject.Get(), cage);
+  Press(KeyCode::G);
+  EXPECT_FALSE(hold->Busy);
+  EXPECT_FALSE(cage->InUse);
+  // Aimed at the parrot, the same key picks it up.
+  const Vector3 bird = Centre(parrot);
+  StandAndLook(bird + Vector3(0, -bird.y + 2.8f, -0.9f), bird);
+  ASSERT_EQ(cat->interactingObject.Get(), parrot);
+  Press(KeyCode::G);
+  EXPECT_EQ(hold->CurrentLoadableObject.Get(), parrot);
+  ExpectCleanLog();
+}
+
 }  // namespace
 }  // namespace hc::test
