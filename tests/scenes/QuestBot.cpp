@@ -422,6 +422,14 @@ bool QuestBot::ThrowAtDoduze() {
               PointText(d_.position()) + ")";
     return false;
   }
+  // Not from under her nose: a throw that starts inside her never touches her.
+  Vector3 away = d_.position() - feet();
+  away.y = 0;
+  NavMeshHit spot;
+  if (Vec3::Magnitude(away) < 1.f && Vec3::SqrMagnitude(away) > 1e-4f &&
+      NavMesh::SamplePosition(feet() + Vec3::Normalized(away) * 1.5f, spot, 0.5f,
+                              NavMesh::AllAreas))
+    d_.WalkTo(spot.position, 0.2f, 3);
   return ThrowAtPoint(chest());
 }
 
@@ -787,8 +795,9 @@ bool QuestBot::PlayMainUntil(int position, double timeout, const std::set<QuestT
     Trace("main " + std::to_string(n) + " " + std::to_string(progress / 100) + "/" +
           std::to_string(quest.target) + " " + Describe(quest) +
           (played ? " played" : " failed: " + failure));
-    // What was done may take a moment to count (a card's animation, a fish icon's flight).
-    if (!played) d_.Wait(1.0);
+    // What was done may take a moment to count (a card's animation, a fish icon's flight), and a
+    // play that counted nothing the time before may find Doduze busy: longer each time.
+    if (!played || idle > 0) d_.Wait(std::max(1, idle));
     spent += std::max(0.5, static_cast<double>(Time::unscaledTime - before));
   }
   failure = "main quests took longer than " + std::to_string(timeout) + " s: " + failure;
