@@ -19,8 +19,8 @@ void MoleLoverMiniGame::UpdateAction() {
                         LayerMask::GetMask(kTapLayer)))
     return;
   // The nearest collider decides: a tap on the table in front of a mole hits nothing.
-  MoleMiniGame* mole = hit.collider ? hit.collider->gameObject()->GetComponent<MoleMiniGame>()
-                                    : nullptr;
+  MoleMiniGame* mole =
+      hit.collider ? hit.collider->gameObject()->GetComponent<MoleMiniGame>() : nullptr;
   if (!mole || !mole->canInteract) return;
   mole->Hit();
   ReportProgress();

@@ -135,7 +135,8 @@ TEST_F(MiniGamesInHouseTest, TheCageOpensTheMiceWanderAndACaughtMouseStaysIdleAt
   EXPECT_TRUE(cage->animator->GetBool("isOpen"));
   Advance(2.0);
   for (MouseMiniGame* m : mice)
-    EXPECT_GT(Vec3::Distance(m->transform()->position(), m->startPos), 0.2f) << m->gameObject()->name;
+    EXPECT_GT(Vec3::Distance(m->transform()->position(), m->startPos), 0.2f)
+        << m->gameObject()->name;
   // The first mouse to pause after its wander step is caught there.
   MouseMiniGame* caught = nullptr;
   const auto pausing = [&] {
