@@ -19,6 +19,10 @@
 #include "game/Components/Object/MoleLover/MoleMiniGame.h"
 #include "game/Components/Object/Mouse/MouseCage.h"
 #include "game/Components/Object/Mouse/MouseMiniGame.h"
+#include "game/Components/Object/ParrotAttack/AttackParrotMiniGame.h"
+#include "game/Components/Object/ParrotAttack/Cleaner.h"
+#include "game/Components/Object/ParrotAttack/Parrot.h"
+#include "game/Components/Object/ParrotAttack/ParrotMiniGame.h"
 #include "game/Components/Player/HoldObject.h"
 #include "game/Components/Player/MouseLookCam.h"
 #include "game/Components/Player/Player.h"
@@ -85,6 +89,11 @@ void RegisterGameComponents() {
   c.Register<BreakPieces>("BreakPieces");
   c.Register<OutlineA>("OutlineA");
   c.Register<OutlineEffect>("OutlineEffect");
+  // The parrot: its duel and its cage
+  c.Register<Parrot>("Parrot");
+  c.Register<AttackParrotMiniGame>("AttackParrotMiniGame");
+  c.Register<ParrotMiniGame>("ParrotMiniGame");
+  c.Register<Cleaner>("Cleaner");
   // The cat
   c.Register<MouseLookCam>("MouseLookCam");
   c.Register<HoldObject>("HoldObject");

@@ -17,6 +17,7 @@
 #include "game/Ads/ManagerAds.h"
 #include "game/Components/Doduze/Doduze.h"
 #include "game/Components/Object/Mouse/MouseMiniGame.h"
+#include "game/Components/Object/ParrotAttack/Parrot.h"
 #include "game/Components/Player/HoldObject.h"
 #include "game/Components/Player/MouseLookCam.h"
 #include "game/Components/Player/ScreenTransition.h"
@@ -174,6 +175,10 @@ void Player::Interact() {
     if (hold) hold->CarryItem();
     return;
   }
+  if (lo->type == ObjectType::Parrot) {
+    LockUpParrot(*lo);
+    return;
+  }
   HoldObject::ShowHud(HoldObject::HudPart::Interact, false);
   QuestManager* quests = QuestManager::InstanceIfExists();
   if (lo->type == ObjectType::Fish) {
@@ -230,6 +235,25 @@ void Player::CatchMouse(LoadableObject& lo, MouseMiniGame& mouse) {
   mouse.StopAction();
   mouse.ResetPropeties();
   if (mouse.OnUpDateAction) mouse.OnUpDateAction();
+}
+
+void Player::LockUpParrot(LoadableObject& parrot) {
+  // Without a cage in sight the parrot stays in the cat's mouth.
+  if (!interactingCage) return;
+  HoldObject* hold = holdObject.Get();
+  if (!hold || hold->CurrentLoadableObject.Get() != &parrot) return;
+  if (const Parrot* bird = parrot.GetComponent<Parrot>())
+    if (GameObject* caged = bird->realParrot.Get()) caged->SetActive(true);
+  parrot.gameObject()->SetActive(false);
+  // The hidden bird leaves the mouth through the ordinary throw, quest check and all.
+  hold->DropItem(false);
+  if (OutlineEffect* effect = OutlineEffect::Instance()) {
+    effect->RemoveOutline(parrot.outline.Get());
+    if (const LoadableObject* cage = interactingCage.Get())
+      effect->RemoveOutline(cage->outline.Get());
+  }
+  interactingCage = nullptr;
+  if (QuestManager* quests = QuestManager::InstanceIfExists()) quests->UpdateMainQuestProcess();
 }
 
 void Player::CollectFish(LoadableObject& fish) {

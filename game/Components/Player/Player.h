@@ -103,6 +103,8 @@ class Player : public MonoBehaviour {
  private:
   // The desktop's and the gamepad's buttons for the HUD's actions.
   void ReadActionKeys();
+  // Shuts the carried parrot into the targeted cage: the caged bird shows, the carried one goes.
+  void LockUpParrot(LoadableObject& parrot);
   // Takes a fish: it flies to the HUD's counter, which then counts one more.
   void CollectFish(LoadableObject& fish);
   // The start screen of the mouse hunt or the mole game whose start object is `start`.

@@ -34,15 +34,16 @@ void PopupReward::Init(RewardTitle titleType, const std::vector<Reward>& rewards
 
   ItemPoolManager* pool = itemPoolManager.Get();
   if (!pool && !listReward.empty())
-    Log::Error("PopupReward: no item pool; the popup shows none of its ", listReward.size(),
-               " rewards");
+    Log::Error("PopupReward on '", gameObject()->name,
+               "': no item pool; the popup shows none of its ", listReward.size(), " rewards");
   for (size_t i = 0; pool && i < listReward.size(); ++i) {
     ItemPool* taken = pool->GetTemplateInstance();
     auto* item = dynamic_cast<RewardItem*>(taken);
     if (!item) {
       if (taken) taken->ReturnToPool();
-      Log::Error("PopupReward: the item pool gave no reward item; showing ", i, " of ",
-                 listReward.size(), " rewards");
+      Log::Error("PopupReward on '", gameObject()->name,
+                 "': the item pool gave no reward item; showing ", i, " of ", listReward.size(),
+                 " rewards");
       break;
     }
     item->SetItemReward(listReward[i]);
@@ -68,7 +69,8 @@ Routine PopupReward::LoadStrings() {
     if (index < translatedTitle.size())
       SetTitle(translatedTitle[index]);
     else
-      Log::Error("PopupReward: no title key for title ", index, " (", title.size(), " keys)");
+      Log::Error("PopupReward on '", gameObject()->name, "': no title key for title ", index, " (",
+                 title.size(), " keys)");
   });
 }
 
@@ -114,7 +116,8 @@ void PopupReward::ClaimReward(const Reward& reward, int multiple) {
                                        [value] { Prefs::SAVE_FISH(Prefs::SAVE_FISH() + value); });
       return;
   }
-  Log::Warning("PopupReward: reward type ", static_cast<int>(reward.type), " grants nothing");
+  Log::Warning("PopupReward on '", gameObject()->name, "': reward type ",
+               static_cast<int>(reward.type), " grants nothing");
 }
 
 void PopupReward::Describe(Fields<PopupReward>& f) {
