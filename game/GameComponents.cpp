@@ -13,7 +13,12 @@
 #include "game/Components/Localiz/LocalizeManager.h"
 #include "game/Components/Localiz/LocalizedLabel.h"
 #include "game/Components/Localiz/UpdateLocalize.h"
+#include "game/Components/Object/Balloon.h"
 #include "game/Components/Object/BreakPieces.h"
+#include "game/Components/Object/Chest.h"
+#include "game/Components/Object/ChestAnimationEvent.h"
+#include "game/Components/Object/FishTank.h"
+#include "game/Components/Object/Key.h"
 #include "game/Components/Object/LoadableObject.h"
 #include "game/Components/Object/MoleLover/MoleLoverMiniGame.h"
 #include "game/Components/Object/MoleLover/MoleMiniGame.h"
@@ -94,6 +99,12 @@ void RegisterGameComponents() {
   c.Register<AttackParrotMiniGame>("AttackParrotMiniGame");
   c.Register<ParrotMiniGame>("ParrotMiniGame");
   c.Register<Cleaner>("Cleaner");
+  // Props
+  c.Register<FishTank>("FishTank");
+  c.Register<Balloon>("Balloon");
+  c.Register<Key>("Key");
+  c.Register<Chest>("Chest");
+  c.Register<ChestAnimationEvent>("ChestAnimationEvent");
   // The cat
   c.Register<MouseLookCam>("MouseLookCam");
   c.Register<HoldObject>("HoldObject");

@@ -232,18 +232,23 @@ LoadableObject* QuestBot::Nearest(ObjectTypeMask mask, bool breakable, ObjectTyp
 }
 
 bool QuestBot::PickUp(LoadableObject& object) {
-  if (!d_.Approach(object)) {
-    GiveUp(object);
-    failure = "could not reach '" + object.gameObject()->name + "'";
-    return false;
+  // A ball the cat nudged on its way may roll out of the aim between the look and the grab:
+  // then the cat looks again.
+  constexpr int kTries = 3;
+  for (int attempt = 0; attempt < kTries; ++attempt) {
+    if (!d_.Approach(object)) {
+      GiveUp(object);
+      failure = "could not reach '" + object.gameObject()->name + "'";
+      return false;
+    }
+    d_.Grab();
+    const HoldObject* hold = d_.cat().holdObject.Get();
+    if (hold && hold->CurrentLoadableObject.Get() == &object) return true;
+    if (hold && hold->Busy) break;
+    d_.Wait(0.5);  // let it come to rest
   }
-  d_.Grab();
-  const HoldObject* hold = d_.cat().holdObject.Get();
-  if (!hold || hold->CurrentLoadableObject.Get() != &object) {
-    failure = "could not pick up '" + object.gameObject()->name + "'";
-    return false;
-  }
-  return true;
+  failure = "could not pick up '" + object.gameObject()->name + "'";
+  return false;
 }
 
 bool QuestBot::ThrowAtPoint(const Vector3& point) {
@@ -317,7 +322,19 @@ bool QuestBot::PawDoduze() {
   }
   if (!Settle()) return false;
   const auto where = [her] { return her->transform()->position(); };
-  if (!d_.Chase(where, kPawReach)) {
+  // Her wander may take her out of the front door into the garden, where the cat does not
+  // follow: it waits for her to come back in and goes after her again.
+  const auto inside = [her] {
+    const Vector3 at = her->transform()->position();
+    return at.x > 0.f && at.x < 10.f && at.z > 0.f && at.z < 8.f;
+  };
+  constexpr int kChases = 3;
+  bool near = false;
+  for (int chase = 0; chase < kChases && !near; ++chase) {
+    if (!d_.WaitUntil(inside, 60)) break;
+    near = d_.Chase(where, kPawReach);
+  }
+  if (!near) {
     failure = "could not get near Doduze";
     return false;
   }

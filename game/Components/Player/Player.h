@@ -110,6 +110,8 @@ class Player : public MonoBehaviour {
   // The start screen of the mouse hunt or the mole game whose start object is `start`.
   void OpenMiniGame(LoadableObject& start);
   void CatchMouse(LoadableObject& lo, MouseMiniGame& mouse);
+  // Opens the aimed chest with one of the saved keys.
+  void OpenChest(LoadableObject& lo);
   void FaceTheView();
   GameObject* SpecialObjectOf(SpecialType type) const;
   // The Doduze the last ray struck, if it struck her.

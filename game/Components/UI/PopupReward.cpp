@@ -6,6 +6,7 @@
 #include "engine/ui/LayoutRebuilder.h"
 #include "game/Ads/ManagerAds.h"
 #include "game/Components/Localiz/UpdateLocalize.h"
+#include "game/Components/Quest/QuestManager.h"
 #include "game/Components/UI/UIManager.h"
 #include "game/Utils/Prefs.h"
 
@@ -78,8 +79,18 @@ void PopupReward::SetTitle(const std::string& text) {
   if (Text* t = rewardTitle.Get()) UpdateLocalize::SetText(*t, text);
 }
 
+namespace {
+// A chest's reward counts for the chest quest when it is claimed, before the fish fly.
+void ReportChestQuest() {
+  if (QuestManager* quests = QuestManager::InstanceIfExists();
+      quests && quests->currentQuestData.Is(ObjectType::Chest))
+    quests->UpdateMainQuestProcess();
+}
+}  // namespace
+
 void PopupReward::OnCloseButtonClick() {
   BasePanel::OnCloseButtonClick();
+  ReportChestQuest();
   for (const Reward& reward : listReward) ClaimReward(reward, 1);
 }
 
@@ -92,6 +103,7 @@ void PopupReward::OnTripleButtonClick() {
   ads->ShowRewarded([self, rewards = listReward](bool granted) {
     PopupReward* popup = self.Get();
     if (!granted || !popup) return;
+    ReportChestQuest();
     for (const Reward& reward : rewards) popup->ClaimReward(reward, kTripleMultiple);
   });
 }
