@@ -232,6 +232,18 @@ LoadableObject* QuestBot::Nearest(ObjectTypeMask mask, bool breakable, ObjectTyp
 }
 
 bool QuestBot::PickUp(LoadableObject& object) {
+  // A throw that could not be made (no way to Doduze, to the goal) leaves its object carried:
+  // it is dropped on the floor ahead first, or the grab ray would only ever find it.
+  const HoldObject* held = d_.cat().holdObject.Get();
+  if (const GameObject* item = held && held->Busy ? held->CurrentItem.Get() : nullptr;
+      item && held->CurrentLoadableObject.Get() != &object) {
+    Vector3 ahead = d_.viewForward();
+    ahead.y = 0;
+    ahead = Vec3::SqrMagnitude(ahead) > 1e-4f ? Vec3::Normalized(ahead) : Vec3::forward;
+    Trace("  dropping '" + item->name + "' to pick up '" + object.gameObject()->name + "'");
+    ThrowAtPoint(d_.position() + ahead * 1.2f);
+    d_.Wait(0.5);
+  }
   // A ball the cat nudged on its way may roll out of the aim between the look and the grab:
   // then the cat looks again.
   constexpr int kTries = 3;
