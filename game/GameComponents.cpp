@@ -15,6 +15,10 @@
 #include "game/Components/Localiz/UpdateLocalize.h"
 #include "game/Components/Object/BreakPieces.h"
 #include "game/Components/Object/LoadableObject.h"
+#include "game/Components/Object/ZudeRuzev/Stuff.h"
+#include "game/Components/Object/ZudeRuzev/Thief.h"
+#include "game/Components/Object/ZudeRuzev/ThiefAnimationEvent.h"
+#include "game/Components/Object/ZudeRuzev/Thieves.h"
 #include "game/Components/Player/HoldObject.h"
 #include "game/Components/Player/MouseLookCam.h"
 #include "game/Components/Player/Player.h"
@@ -104,6 +108,11 @@ void RegisterGameComponents() {
   // Doduze
   c.Register<Doduze>("Doduze");
   c.Register<DoduzeAnimationEvent>("DoduzeAnimationEvent");
+  // The Zude Ruzev night
+  c.Register<Thieves>("Thieves");
+  c.Register<Thief>("Thief");
+  c.Register<ThiefAnimationEvent>("ThiefAnimationEvent");
+  c.Register<Stuff>("Stuff");
   c.Register<PopupReward>("PopupReward");
   c.Register<RewardItem>("RewardItem");
   c.Register<PopupPause>("PopupPause");
