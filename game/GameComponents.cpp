@@ -15,6 +15,10 @@
 #include "game/Components/Localiz/UpdateLocalize.h"
 #include "game/Components/Object/BreakPieces.h"
 #include "game/Components/Object/LoadableObject.h"
+#include "game/Components/Object/MoleLover/MoleLoverMiniGame.h"
+#include "game/Components/Object/MoleLover/MoleMiniGame.h"
+#include "game/Components/Object/Mouse/MouseCage.h"
+#include "game/Components/Object/Mouse/MouseMiniGame.h"
 #include "game/Components/Object/ZudeRuzev/Stuff.h"
 #include "game/Components/Object/ZudeRuzev/Thief.h"
 #include "game/Components/Object/ZudeRuzev/ThiefAnimationEvent.h"
@@ -104,6 +108,10 @@ void RegisterGameComponents() {
   // Mini games
   c.Register<MiniGame>("MiniGame");
   c.Register<MiniGameCanvasTimer>("MiniGameCanvasTimer");
+  c.Register<MoleLoverMiniGame>("MoleLoverMiniGame");
+  c.Register<MoleMiniGame>("MoleMiniGame");
+  c.Register<MouseMiniGame>("MouseMiniGame");
+  c.Register<MouseCage>("MouseCage");
   c.Register<BasePanel>("BasePanel");
   // Doduze
   c.Register<Doduze>("Doduze");

@@ -48,8 +48,7 @@ void SetPlayingMiniGame(bool playing) {
 void CloseTheNight() {
   if (GameManager* gm = GameManager::InstanceIfExists())
     if (GameObject* doduze = gm->doduze.Get()) doduze->SetActive(false);
-  if (UIManager* ui = UIManager::InstanceIfExists())
-    ui->ToggleUI(UIType::CompleteZudeRuzev, true);
+  if (UIManager* ui = UIManager::InstanceIfExists()) ui->ToggleUI(UIType::CompleteZudeRuzev, true);
 }
 
 void PlayClosingCutScene(int id, std::function<void()> action) {
@@ -184,8 +183,9 @@ void MiniGame::CheckMission(QuestType questType) {
   QuestManager* qm = QuestManager::InstanceIfExists();
   if (!qm) return;
   const int count = currentCount;
-  qm->ReportSideQuests(
-      [questType, count](const QuestData& q) { return q.questType == questType && count >= q.target; });
+  qm->ReportSideQuests([questType, count](const QuestData& q) {
+    return q.questType == questType && count >= q.target;
+  });
 }
 
 void MiniGame::Stop() {

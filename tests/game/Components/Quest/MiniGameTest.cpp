@@ -66,10 +66,12 @@ class MiniGameTest : public QuestManagerTest {
     GameObject* done = GameObject::Create("Complete", g->transform());
     done->SetActive(false);
     game->canvasComplete = done;
-    auto* p = GameObject::Create(name + " Participant", g->transform())->AddComponent<Participant>();
+    auto* p =
+        GameObject::Create(name + " Participant", g->transform())->AddComponent<Participant>();
     p->journal = &journal;
     game->listMiniGameObject = {p};
-    game->OnStopCallback.Add([this, game] { journal.push_back(game->gameObject()->name + " stopped"); });
+    game->OnStopCallback.Add(
+        [this, game] { journal.push_back(game->gameObject()->name + " stopped"); });
     return game;
   }
   Participant* participant(MiniGame* game) {

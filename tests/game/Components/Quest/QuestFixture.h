@@ -18,7 +18,6 @@
 
 namespace hc::test {
 
-
 class RecordingRewardPopup : public BasePanel, public IRewardPopup {
  public:
   std::vector<std::pair<RewardTitle, std::vector<Reward>>> shown;
@@ -28,7 +27,7 @@ class RecordingRewardPopup : public BasePanel, public IRewardPopup {
 };
 
 inline QuestData Quest(int id, int target, QuestType type = QuestType::Other,
-                ObjectType mask = ObjectType::None) {
+                       ObjectType mask = ObjectType::None) {
   QuestData q;
   q.QuestID = id;
   q.target = target;
