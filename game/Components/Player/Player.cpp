@@ -17,6 +17,7 @@
 #include "game/Ads/ManagerAds.h"
 #include "game/Components/Doduze/Doduze.h"
 #include "game/Components/Object/Mouse/MouseMiniGame.h"
+#include "game/Components/Object/ZudeRuzev/Thief.h"
 #include "game/Components/Player/HoldObject.h"
 #include "game/Components/Player/MouseLookCam.h"
 #include "game/Components/Player/ScreenTransition.h"
@@ -287,8 +288,12 @@ void Player::Attack() {
     case SpecialType::Beehive:
       break;
   }
-  if (struck)
+  if (struck) {
     if (Doduze* doduze = DoduzeHit()) doduze->ReactSpecialObject(usingSpecialType);
+    if (const GameObject* struckObject = hit.gameObject())
+      if (Thief* thief = struckObject->GetComponent<Thief>())
+        thief->ReactSpecialObject(usingSpecialType);
+  }
   StartCoroutine(IEUnEquipSpecialItem(usingSpecialType == SpecialType::Cannon ? kCannonPutAway
                                                                               : kSpecialPutAway));
 }

@@ -33,9 +33,7 @@ void PlaySound(const char* name) {
   if (SoundManager* sound = SoundManager::Instance()) sound->PlaySoundFx(name);
 }
 
-float FlatDistance(const Vector3& a, const Vector3& b) {
-  return std::hypot(a.x - b.x, a.z - b.z);
-}
+float FlatDistance(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 }  // namespace
 

@@ -32,8 +32,8 @@ class Thief : public MonoBehaviour {
   static constexpr float kGiveUpDistance = 3.f;    // metres to the cat that end a chase
   static constexpr float kAttackDistance = 0.8f;   // metres to the cat that bring the blow
   static constexpr float kAttackRestartSeconds = 2.f;
-  static constexpr float kReachAbove = 1.f;  // horizontal reach of a goal higher than the thief
-  static constexpr float kReach = 0.5f;      // of a goal at or below its height
+  static constexpr float kReachAbove = 1.f;    // horizontal reach of a goal higher than the thief
+  static constexpr float kReach = 0.5f;        // of a goal at or below its height
   static constexpr float kNoPathSearch = 1.f;  // metres searched for mesh under an unreachable goal
   static constexpr float kShortestLeg = 1e-5f;
   static constexpr float kStunSeconds = 5.f;  // a special weapon's hold before the effects stop
@@ -48,8 +48,8 @@ class Thief : public MonoBehaviour {
   Ref<GameObject> angryTag;              // shown while it chases the cat
   Ref<Animator> animator;
   Ref<ParticleSystem> beeEffect, fireEffect, lightningEffect;
-  float speed = 0.5f;        // m/s to an item and to the door
-  float chaseSpeed = 0.6f;   // m/s after the cat
+  float speed = 0.5f;          // m/s to an item and to the door
+  float chaseSpeed = 0.6f;     // m/s after the cat
   float arrowDistance = 0.3f;  // metres between the route's arrows
   bool isFat = false;          // the fat voice, else the slim one
 
