@@ -15,6 +15,7 @@
 #include "engine/scene/SceneFile.h"
 #include "game/Components/GameManager.h"
 #include "game/Components/House/Ambience.h"
+#include "game/Components/Object/LoadableObject.h"
 #include "game/Components/Object/ZudeRuzev/Stuff.h"
 #include "game/Components/Object/ZudeRuzev/Thief.h"
 #include "game/Components/Object/ZudeRuzev/Thieves.h"
@@ -37,8 +38,10 @@ class ThievesTest : public EngineTest {
  protected:
   void SetUp() override {
     RegisterGameComponents();
-    Prefs::CURRENT_MAIN_QUEST(2);  // a returning player: no opening cut scene holds the cat
+    // A returning player (no opening cut scene holds the cat), or a new one who chose chapter 2.
+    Prefs::CURRENT_MAIN_QUEST(Chapter2() ? 0 : 2);
     LoadSceneFile(AssetDirectory::Get() / "scenes/Game.json");
+    SceneDataPass::Instance()->IsPlayZudeRuzevMode = Chapter2();
     Step();
     QuestManager* qm = QuestManager::Instance();
     ASSERT_GT(qm->listMiniGame.size(), 3u);
@@ -52,6 +55,13 @@ class ThievesTest : public EngineTest {
     ASSERT_NE(slim, nullptr);
     cat = GameManager::Instance()->player.Get();
     PutCat({8.0f, 0.f, 6.3f});
+  }
+
+  virtual bool Chapter2() const { return false; }
+  static GameObject* Root(const std::string& name) {
+    for (GameObject* g : SceneManager::GetActiveScene().GetRootGameObjects())
+      if (g->name == name) return g;
+    return nullptr;
   }
 
   void PutCat(const Vector3& at) {
@@ -152,6 +162,36 @@ TEST_F(ThievesTest, ADroppedItemStaysReservedAndIsFetchedWhereItFell) {
   EXPECT_EQ(laptop->transform()->parent(), fat->grabPos.Get());
 }
 
+// A household object thrown at a carrying thief does not break on it: the thief drops its item,
+// takes the hit, and 2 s later goes after the cat standing 2 m away.
+TEST_F(ThievesTest, AThrownObjectThatStrikesAThiefSendsItAfterTheCat) {
+  PickUpFirst();
+  LoadableObject* vase = nullptr;
+  for (LoadableObject* lo : FindObjectsOfType<LoadableObject>())
+    if (lo->type == ObjectType::Vase) vase = lo;
+  ASSERT_NE(vase, nullptr);
+  fat->StopAction();  // standing, so the throw's aim holds
+  const Vector3 at = fat->transform()->position();
+  PutCat(at + Vector3(0, 0, 2.0f));
+  vase->transform()->SetPosition(at + Vector3(1.2f, 1.0f, 0));
+  vase->Catch();
+  Step();
+  vase->Drop(Vector3(-1, 0, 0));
+  vase->RigidBodyComponent()->SetUseGravity(false);
+  ASSERT_TRUE(AdvanceUntil([&] { return fat->chasingPlayer; }, 1.0));
+  EXPECT_TRUE(vase->gameObject()->activeSelf());  // not broken on the thief
+  EXPECT_FALSE(vase->dropChecking);
+  EXPECT_TRUE(fat->IsMovingToStuff);
+  EXPECT_EQ(item(0)->transform()->parent(), item(0)->defaultParent.Get());
+  Step(2);
+  EXPECT_EQ(fat->animator->currentStateName(), "Hit");
+  EXPECT_TRUE(fat->navMeshAgent->isStopped);
+  Advance(2.1);
+  EXPECT_TRUE(fat->chasingPlayer);
+  EXPECT_FALSE(fat->navMeshAgent->isStopped);
+  EXPECT_FLOAT_EQ(fat->navMeshAgent->speed, fat->chaseSpeed);
+}
+
 // A trap's fall holds the thief 6 s with IsFalling up (traps leave it alone meanwhile); it gets
 // up, free for the next fall, and walks on.
 TEST_F(ThievesTest, AFallenThiefStaysDownSixSecondsBeforeItCanFallAgain) {
@@ -211,9 +251,7 @@ TEST_F(ThievesTest, AHitThiefChasesTheCatOnlyWhenItIsWithinThreeMetres) {
 TEST_F(ThievesTest, TheBlowWithinReachFreezesTheCatAndItsEventMakesTheCatFall) {
   StartNight();
   Advance(1.0);
-  GameObject* transition = nullptr;
-  for (GameObject* g : SceneManager::GetActiveScene().GetRootGameObjects())
-    if (g->name == "Screen Transition") transition = g;
+  GameObject* transition = Root("Screen Transition");
   ASSERT_NE(transition, nullptr);
   PutCat(fat->transform()->position() + Vector3(0.6f, 0, 0));
   fat->ChasePlayer();
@@ -322,6 +360,39 @@ TEST_F(ThievesTest, StoppingTheNightClearsTheArrowsOfBothThieves) {
   for (int i = 0; i < pool->transform()->childCount(); ++i)
     EXPECT_FALSE(pool->transform()->GetChild(i)->gameObject()->activeSelf()) << i;
   EXPECT_LT(Vec3::Distance(fat->transform()->position(), fat->startPos), 1e-3f);
+}
+
+class NightChapterTest : public ThievesTest {
+ protected:
+  bool Chapter2() const override { return true; }
+};
+
+// Chapter 2 chosen with a saved position of 0: no opening cut scene, the house dark, Doduze
+// hidden and cut scene 9; when it hands back, the task on the banner, the cat free and the night's
+// countdown running with the thieves on their way.
+TEST_F(NightChapterTest, ChapterTwoPlaysCutSceneNineThenTheNightInTheDark) {
+  QuestManager* qm = QuestManager::Instance();
+  ASSERT_TRUE(AdvanceUntil([&] { return qm->started; }, 2));
+  GameObject* doduze = GameManager::Instance()->doduze.Get();
+  EXPECT_FALSE(doduze->activeSelf());
+  EXPECT_EQ(qm->cutSceneID, QuestManager::kZudeRuzevCutScene);
+  EXPECT_TRUE(qm->listCutScene.at(9)->gameObject()->activeSelf());
+  EXPECT_FALSE(qm->listCutScene.at(0)->gameObject()->activeSelf());
+  EXPECT_FALSE(cat->CanControl());
+  EXPECT_FALSE(night->isPlaying);
+  EXPECT_TRUE(Root("Lighting Night")->activeSelf());
+  EXPECT_FALSE(Root("Lighting Day")->activeSelf());
+
+  ASSERT_TRUE(AdvanceUntil([&] { return night->isPlaying; }, 12));
+  UIManager* ui = UIManager::Instance();
+  EXPECT_FALSE(qm->throwThingString.empty());
+  EXPECT_EQ(ui->objectiveContent->text(), qm->throwThingString);
+  EXPECT_TRUE(cat->CanControl());
+  EXPECT_FALSE(doduze->activeSelf());
+  EXPECT_EQ(night->timer->timerText->text(), "03:00");
+  EXPECT_EQ(fat->targetStuff.Get(), item(0));
+  EXPECT_EQ(Prefs::CURRENT_MAIN_QUEST(), 0);
+  for (const auto& e : log.entries()) EXPECT_LT(e.level, LogLevel::Warning) << e.message;
 }
 
 }  // namespace
