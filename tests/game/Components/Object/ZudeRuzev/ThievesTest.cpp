@@ -138,6 +138,18 @@ TEST_F(ThievesTest, ServesItemsInListOrderAndCountsEachDelivery) {
   EXPECT_FALSE(first->animator->GetBool("Grab"));
 }
 
+// Left alone, the two burglars walk their crossing routes through the house without holding each
+// other up: three items are out within 40 s of game time.
+TEST_F(ThievesTest, LeftAloneTheBurglarsCarryItemsOutOneAfterAnother) {
+  StartNight();
+  ASSERT_TRUE(AdvanceUntil([&] { return night->currentCount >= 3; }, 40))
+      << night->currentCount << " items out";
+  int stolen = 0;
+  for (const Ref<Stuff>& s : thieves->listStuff) stolen += s->IsStealed;
+  EXPECT_EQ(stolen, night->currentCount);
+  EXPECT_EQ(night->timer->scoreText->text(), std::to_string(night->currentCount) + "/5");
+}
+
 // Hit on the way out, the thief lets go: the item falls where it is, stays reserved for that
 // thief (the next thief to be served passes it over), and the thief walks to where it lies.
 TEST_F(ThievesTest, ADroppedItemStaysReservedAndIsFetchedWhereItFell) {
@@ -153,12 +165,15 @@ TEST_F(ThievesTest, ADroppedItemStaysReservedAndIsFetchedWhereItFell) {
   EXPECT_TRUE(laptop->IsTargeted);
   thieves->SetTargetThief2();
   EXPECT_EQ(slim->targetStuff.Get(), item(2));
-  Advance(2.1);
+  Advance(1.5);
   const Vector3 fell = laptop->transform()->position();
   EXPECT_LT(fell.y, 0.1f);  // on the floor
+  // Pushed 1.5 m off while it stands, the thief has a walk back to the item when it restarts.
+  fat->transform()->SetPosition(Vector3(fell.x, 0.f, fell.z + 1.5f));
+  Advance(0.6);
   EXPECT_FALSE(fat->navMeshAgent->isStopped);
   EXPECT_LT(Vec3::Distance(fat->targetPos, fell), 0.05f);
-  WalkLastSteps(fat, fell, [&] { return Carrying(fat); });
+  ASSERT_TRUE(AdvanceUntil([&] { return Carrying(fat); }, 10));
   EXPECT_EQ(laptop->transform()->parent(), fat->grabPos.Get());
 }
 
@@ -304,7 +319,7 @@ TEST_F(ThievesTest, AHigherGoalIsReachedWithinOneMetreTheDoorWithinHalfAMetre) {
 // agent and collider off, no arrows.
 TEST_F(ThievesTest, AThiefWithNoItemLeftTakesNoFurtherPart) {
   StartNight();
-  Advance(1.0);
+  Advance(0.3);
   for (const Ref<Stuff>& s : thieves->listStuff) s->IsTargeted = true;
   const Vector3 at = fat->transform()->position();
   thieves->SetTargetThief1();
@@ -350,7 +365,7 @@ TEST_F(ThievesTest, ArrowsLieEveryThirtyCentimetresAlongALeg) {
 // The night's stop takes every arrow of both thieves off the floor, back into the pool.
 TEST_F(ThievesTest, StoppingTheNightClearsTheArrowsOfBothThieves) {
   StartNight();
-  Advance(1.0);
+  Advance(0.3);
   ASSERT_FALSE(fat->listArrow.empty());
   ASSERT_FALSE(slim->listArrow.empty());
   ItemPoolManager* pool = fat->navPathArrowGen.Get();
@@ -392,7 +407,15 @@ TEST_F(NightChapterTest, ChapterTwoPlaysCutSceneNineThenTheNightInTheDark) {
   EXPECT_EQ(night->timer->timerText->text(), "03:00");
   EXPECT_EQ(fat->targetStuff.Get(), item(0));
   EXPECT_EQ(Prefs::CURRENT_MAIN_QUEST(), 0);
-  for (const auto& e : log.entries()) EXPECT_LT(e.level, LogLevel::Warning) << e.message;
+  // The one expected line: the test boots no ad manager.
+  const char* expected[] = {"there is no ManagerAds in this scene"};
+  for (const auto& e : log.entries()) {
+    bool listed = false;
+    for (const char* line : expected) listed |= e.message.find(line) != std::string::npos;
+    if (!listed) {
+      EXPECT_LT(e.level, LogLevel::Warning) << e.message;
+    }
+  }
 }
 
 }  // namespace
