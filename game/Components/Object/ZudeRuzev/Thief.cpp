@@ -35,14 +35,6 @@ void PlaySound(const char* name) {
 
 float FlatDistance(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
-// A destination the agent already walks to keeps its route; asking again would make it start over
-// from a standstill at every refresh.
-void Head(NavMeshAgent* agent, const Vector3& to) {
-  if (!agent) return;
-  if (agent->hasPath() && Vec3::SqrMagnitude(agent->destination() - to) < 1e-6f) return;
-  agent->SetDestination(to);
-}
-
 }  // namespace
 
 void Thief::Describe(Fields<Thief>& f) {
@@ -159,7 +151,7 @@ void Thief::CalculatePath() {
   NavMeshAgent* agent = navMeshAgent.Get();
   const Vector3 from = transform()->position();
   if (NavMesh::CalculatePath(from, targetPos, NavMesh::AllAreas, path_)) {
-    Head(agent, targetPos);
+    if (agent) agent->SetDestination(targetPos);
   } else {
     // A goal off the mesh (an item on a shelf): the mesh under it at the thief's own height.
     NavMeshHit hit;
@@ -167,7 +159,7 @@ void Thief::CalculatePath() {
                                  NavMesh::AllAreas))
       return;
     if (!NavMesh::CalculatePath(from, hit.position, NavMesh::AllAreas, path_)) return;
-    Head(agent, hit.position);
+    if (agent) agent->SetDestination(hit.position);
   }
   LayArrows(path_);
 }
