@@ -2,18 +2,22 @@
 // both burglars on their way with a fresh path and a re-laid arrow trail every 0.2 s of game time
 // (at 60 fps, every twelfth frame carries both re-paths). The arrows come from the pool: once it
 // has warmed up no object is made or destroyed per re-path, which the "objectsMade" counter shows
-// (live objects after the run minus before it). Goal: well under 0.5 ms a frame on one core,
+// (live objects after the run minus before it). The night is given no end, and a delivered item
+// is put back, untimed, so the burglars keep walking. Goal: well under 0.5 ms a frame on one core,
 // headless.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Core.h"
 #include "engine/core/Input.h"
 #include "engine/platform/AssetDirectory.h"
 #include "engine/scene/SceneFile.h"
 #include "game/Components/GameManager.h"
+#include "game/Components/Object/ZudeRuzev/Stuff.h"
 #include "game/Components/Object/ZudeRuzev/Thief.h"
 #include "game/Components/Object/ZudeRuzev/Thieves.h"
 #include "game/Components/Quest/MiniGame.h"
@@ -39,13 +43,34 @@ void BM_NightFrame(benchmark::State& state) {
   if (!thieves) std::abort();
   Thief* fat = thieves->thief1.Get();
   Thief* slim = thieves->thief2.Get();
-  night->PlayWithTimeLimit();
-  // The pool warms up over the first seconds of routes.
-  engine.Advance(3.0);
+  // A night without an end, so the burglars go on walking; an item that reaches the door is put
+  // back where it stood, untimed, so there is always something to fetch.
+  night->PlayWithTimeLimit("ZudeRuzev", 1000000, -1);
+  std::vector<std::pair<Stuff*, Vector3>> home;
+  for (const Ref<Stuff>& s : thieves->listStuff)
+    home.emplace_back(s.Get(), s->transform()->position());
+  auto putBack = [&] {
+    for (auto& [stuff, at] : home) {
+      if (!stuff->IsStealed) continue;
+      stuff->transform()->SetParent(stuff->defaultParent.Get(), true);
+      stuff->transform()->SetPosition(at);
+      stuff->IsStealed = stuff->IsTargeted = false;
+      stuff->gameObject()->SetActive(true);
+      stuff->SetActiveGravity(true);
+    }
+  };
+  // The pool warms up over the first routes through the house.
+  for (int i = 0; i < 60 * 30; ++i) {
+    engine.Step();
+    putBack();
+  }
   const size_t before = ObjectTable::LiveCount();
   size_t arrows = 0, frames = 0;
   for (auto _ : state) {
     engine.Step();
+    state.PauseTiming();
+    putBack();
+    state.ResumeTiming();
     arrows += fat->listArrow.size() + slim->listArrow.size();
     ++frames;
     if (!night->isPlaying) {
