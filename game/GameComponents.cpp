@@ -13,12 +13,21 @@
 #include "game/Components/Localiz/LocalizeManager.h"
 #include "game/Components/Localiz/LocalizedLabel.h"
 #include "game/Components/Localiz/UpdateLocalize.h"
+#include "game/Components/Object/Balloon.h"
 #include "game/Components/Object/BreakPieces.h"
+#include "game/Components/Object/Chest.h"
+#include "game/Components/Object/ChestAnimationEvent.h"
+#include "game/Components/Object/FishTank.h"
+#include "game/Components/Object/Key.h"
 #include "game/Components/Object/LoadableObject.h"
 #include "game/Components/Object/MoleLover/MoleLoverMiniGame.h"
 #include "game/Components/Object/MoleLover/MoleMiniGame.h"
 #include "game/Components/Object/Mouse/MouseCage.h"
 #include "game/Components/Object/Mouse/MouseMiniGame.h"
+#include "game/Components/Object/ParrotAttack/AttackParrotMiniGame.h"
+#include "game/Components/Object/ParrotAttack/Cleaner.h"
+#include "game/Components/Object/ParrotAttack/Parrot.h"
+#include "game/Components/Object/ParrotAttack/ParrotMiniGame.h"
 #include "game/Components/Object/ZudeRuzev/Stuff.h"
 #include "game/Components/Object/ZudeRuzev/Thief.h"
 #include "game/Components/Object/ZudeRuzev/ThiefAnimationEvent.h"
@@ -89,6 +98,17 @@ void RegisterGameComponents() {
   c.Register<BreakPieces>("BreakPieces");
   c.Register<OutlineA>("OutlineA");
   c.Register<OutlineEffect>("OutlineEffect");
+  // The parrot: its duel and its cage
+  c.Register<Parrot>("Parrot");
+  c.Register<AttackParrotMiniGame>("AttackParrotMiniGame");
+  c.Register<ParrotMiniGame>("ParrotMiniGame");
+  c.Register<Cleaner>("Cleaner");
+  // Props
+  c.Register<FishTank>("FishTank");
+  c.Register<Balloon>("Balloon");
+  c.Register<Key>("Key");
+  c.Register<Chest>("Chest");
+  c.Register<ChestAnimationEvent>("ChestAnimationEvent");
   // The cat
   c.Register<MouseLookCam>("MouseLookCam");
   c.Register<HoldObject>("HoldObject");

@@ -52,8 +52,8 @@ QualityLevel SavedQualityLevel() {
   const int fallback = static_cast<int>(kDefaultQuality);
   int saved = PlayerPrefs::GetInt(kQualityPreference, fallback);
   if (saved < 0 || saved > 2) {
-    Log::Warning("preference '", kQualityPreference, "' holds ", saved,
-                 "; it should be 0 (low), 1 (medium) or 2 (high): drawing at ",
+    Log::Warning("saved value '", kQualityPreference, "' is ", saved,
+                 ", not 0 (low), 1 (medium) or 2 (high); drawing at ",
                  QualityLevelName(kDefaultQuality));
     return kDefaultQuality;
   }

@@ -4,6 +4,7 @@
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Check.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -68,11 +69,8 @@ void PlayableDirector::RemapRefs(const CloneMap& map) {
 // ---- control ----
 
 void PlayableDirector::Play() {
-  if (!asset_) {
-    Log::Warning("PlayableDirector on '", gameObject() ? gameObject()->name : std::string("?"),
-                 "': Play without a timeline");
-    return;
-  }
+  HC_CHECK(asset_, "the PlayableDirector on '",
+           gameObject() ? gameObject()->name : std::string("?"), "' has no timeline to play");
   if (state_ == PlayState::Playing) return;
   if (state_ == PlayState::Paused) {
     state_ = PlayState::Playing;

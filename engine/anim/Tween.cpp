@@ -5,6 +5,7 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/CatmullRomPath.h"
 #include "engine/anim/TweenRunner.h"
+#include "engine/core/Check.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -32,10 +33,7 @@ std::unique_ptr<TweenState> NewState(float duration) {
 
 Tween Start(std::unique_ptr<TweenState> state) {
   TweenRunner* runner = Runner();
-  if (!runner) {
-    Log::Error("Tween: no engine is running; the tween is dropped");
-    return Tween();
-  }
+  HC_CHECK_V(runner, Tween(), "no engine is running; the tween is dropped");
   return runner->Add(std::move(state));
 }
 
@@ -96,12 +94,6 @@ Tween Accessor(Get getter, Set setter, const V& to, float duration) {
       to, duration, Mix<V>);
 }
 
-bool Missing(const Transform* target, const char* what) {
-  if (target) return false;
-  Log::Warning("Tween::", what, ": no target transform; nothing moves");
-  return true;
-}
-
 ObjectId IdOf(const Object* o) { return o ? o->id() : ObjectId{}; }
 
 }  // namespace
@@ -109,7 +101,7 @@ ObjectId IdOf(const Object* o) { return o ? o->id() : ObjectId{}; }
 // ---- transform tweens ----
 
 Tween Tween::Move(Transform* target, const hc::Vector3& to, float duration) {
-  if (Missing(target, "Move")) return {};
+  HC_CHECK_V(target, {}, "no target transform; nothing moves");
   Ref<Transform> t(target);
   return Between<hc::Vector3>(
       target->id(), Reader<hc::Vector3>(t, [](Transform& tr) { return tr.position(); }),
@@ -118,7 +110,7 @@ Tween Tween::Move(Transform* target, const hc::Vector3& to, float duration) {
 }
 
 Tween Tween::MoveLocal(Transform* target, const hc::Vector3& to, float duration) {
-  if (Missing(target, "MoveLocal")) return {};
+  HC_CHECK_V(target, {}, "no target transform; nothing moves");
   Ref<Transform> t(target);
   return Between<hc::Vector3>(
       target->id(), Reader<hc::Vector3>(t, [](Transform& tr) { return tr.localPosition(); }),
@@ -127,7 +119,7 @@ Tween Tween::MoveLocal(Transform* target, const hc::Vector3& to, float duration)
 }
 
 Tween Tween::Scale(Transform* target, const hc::Vector3& to, float duration) {
-  if (Missing(target, "Scale")) return {};
+  HC_CHECK_V(target, {}, "no target transform; nothing moves");
   Ref<Transform> t(target);
   return Between<hc::Vector3>(
       target->id(), Reader<hc::Vector3>(t, [](Transform& tr) { return tr.localScale(); }),
@@ -140,7 +132,7 @@ Tween Tween::Scale(Transform* target, float to, float duration) {
 }
 
 Tween Tween::Rotate(Transform* target, const Quaternion& to, float duration) {
-  if (Missing(target, "Rotate")) return {};
+  HC_CHECK_V(target, {}, "no target transform; nothing moves");
   Ref<Transform> t(target);
   return Between<Quaternion>(
       target->id(), Reader<Quaternion>(t, [](Transform& tr) { return tr.rotation(); }),
@@ -153,7 +145,7 @@ Tween Tween::Rotate(Transform* target, const hc::Vector3& eulerTo, float duratio
 }
 
 Tween Tween::RotateLocal(Transform* target, const hc::Vector3& eulerTo, float duration) {
-  if (Missing(target, "RotateLocal")) return {};
+  HC_CHECK_V(target, {}, "no target transform; nothing moves");
   Ref<Transform> t(target);
   return Between<Quaternion>(
       target->id(), Reader<Quaternion>(t, [](Transform& tr) { return tr.localRotation(); }),
@@ -163,11 +155,9 @@ Tween Tween::RotateLocal(Transform* target, const hc::Vector3& eulerTo, float du
 
 Tween Tween::Path(Transform* target, std::vector<hc::Vector3> points, float duration,
                   int resolution, bool local) {
-  if (Missing(target, "Path")) return {};
-  if (points.empty()) {
-    Log::Warning("Tween::Path on '", target->gameObject()->name, "': no points; nothing moves");
-    return {};
-  }
+  HC_CHECK_V(target, {}, "no target transform; nothing moves");
+  HC_CHECK_V(!points.empty(), {}, "no points for '", target->gameObject()->name,
+             "'; nothing moves");
   Ref<Transform> t(target);
   auto s = NewState(duration);
   s->target = target->id();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Check.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/data/Fields.h"
@@ -49,11 +50,8 @@ void AudioSource::OnDisable() {
 }
 
 void AudioSource::Play() {
-  if (!isLive()) {
-    Log::Warning("AudioSource on '", gameObject() ? gameObject()->name : std::string("?"),
-                 "': cannot play while the source is disabled or its object inactive");
-    return;
-  }
+  HC_CHECK(isLive(), "the AudioSource on '", gameObject() ? gameObject()->name : std::string("?"),
+           "' cannot play while the source is disabled or its object inactive");
   AudioSystem& audio = AudioSystem::Get();
   sent_ = Settings();
   if (!clip) {
@@ -67,12 +65,9 @@ void AudioSource::Play() {
 
 void AudioSource::PlayOneShot(AudioClipPtr oneShot, float volumeScale) {
   if (!oneShot) return;  // a clip that was not found: its name is already in the log
-  if (!isLive()) {
-    Log::Warning("AudioSource on '", gameObject() ? gameObject()->name : std::string("?"),
-                 "': cannot play '", oneShot->name(),
-                 "' while the source is disabled or its object inactive");
-    return;
-  }
+  HC_CHECK(isLive(), "the AudioSource on '", gameObject() ? gameObject()->name : std::string("?"),
+           "' cannot play '", oneShot->name(),
+           "' while the source is disabled or its object inactive");
   AudioSystem& audio = AudioSystem::Get();
   sent_ = Settings();
   uint64_t voice = audio.NextVoice();

@@ -1,5 +1,6 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/Check.h"
 #include "engine/core/EngineState.h"
 #include "engine/core/GameObject.h"
 
@@ -97,11 +98,8 @@ void MonoBehaviour::StopCoroutine(Coroutine coroutine) {
   auto& st = Engine::Get().state();
   auto it = st.routineById.find(coroutine.id);
   if (it == st.routineById.end()) return;
-  if (it->second->ownerPtr != this) {
-    Log::Warning("StopCoroutine: the routine was started by another component of '",
-                 gameObject() ? gameObject()->name : std::string("?"), "'; it keeps running");
-    return;
-  }
+  HC_CHECK(it->second->ownerPtr == this, "the routine was started by another component of '",
+           gameObject() ? gameObject()->name : std::string("?"), "'; it keeps running");
   st.StopRoutine(it->second);
 }
 

@@ -1,8 +1,8 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
-#include <cassert>
 
+#include "engine/core/Check.h"
 #include "engine/core/EngineState.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -33,7 +33,7 @@ bool HooksDeferred() { return current && current->state().hookDeferDepth > 0; }
 Engine::Engine() : Engine(Settings{}) {}
 
 Engine::Engine(const Settings& settings) : state_(std::make_unique<State>()) {
-  assert(!current && "only one engine at a time");
+  HC_ASSERT(!current && "only one engine at a time");
   current = this;
   Time::Reset();
   Random::InitState(settings.seed);
@@ -58,7 +58,7 @@ Engine::~Engine() {
 }
 
 Engine& Engine::Get() {
-  assert(current && "no engine: make an hc::Engine first");
+  HC_ASSERT(current && "no engine: make an hc::Engine first");
   return *current;
 }
 
@@ -481,11 +481,8 @@ void Engine::State::DetachAndFree(const std::vector<Ref<GameObject>>& torn) {
 }
 
 void Engine::State::DestroyComponentNow(Component* c) {
-  if (dynamic_cast<Transform*>(c)) {
-    Log::Error("Destroy: the Transform of '", c->gameObject()->name,
-               "' cannot be removed; destroy the game object instead");
-    return;
-  }
+  HC_CHECK(!dynamic_cast<Transform*>(c), "the Transform of '", c->gameObject()->name,
+           "' cannot be removed; destroy the game object instead");
   if (c->destroying_) return;
   c->destroying_ = true;
   ++teardownDepth;

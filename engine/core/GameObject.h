@@ -7,6 +7,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/Check.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -117,9 +118,8 @@ std::unique_ptr<Component> CloneComponent(const Component& src) {
   if constexpr (std::is_copy_constructible_v<T>) {
     return std::unique_ptr<Component>(new T(static_cast<const T&>(src)));
   } else {
-    Log::Error("Instantiate: component '", typeid(T).name(),
+    HC_CHECK_V(false, nullptr, "component '", typeid(T).name(),
                "' cannot be copied; the clone goes without it");
-    return nullptr;
   }
 }
 }  // namespace detail

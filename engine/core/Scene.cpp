@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Check.h"
 #include "engine/core/EngineState.h"
 #include "engine/core/Time.h"
 
@@ -61,18 +62,12 @@ int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(St().reg
 
 void SceneManager::LoadScene(std::string_view name) {
   int index = IndexOfName(name);
-  if (index < 0) {
-    Log::Error("LoadScene: there is no scene named '", name, "'");
-    return;
-  }
+  HC_CHECK(index >= 0, "there is no scene named '", name, "'");
   LoadScene(index);
 }
 
 void SceneManager::LoadScene(int buildIndex) {
-  if (!Registered(buildIndex)) {
-    Log::Error("LoadScene: there is no scene with build index ", buildIndex);
-    return;
-  }
+  HC_CHECK(Registered(buildIndex), "there is no scene with build index ", buildIndex);
   auto& st = St();
   if (st.quitting || Engine::Get().quitRequested()) {
     Log::Warning("LoadScene: the game is quitting; scene ", buildIndex, " is not loaded");
@@ -86,18 +81,12 @@ void SceneManager::LoadScene(int buildIndex) {
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
   int index = IndexOfName(name);
-  if (index < 0) {
-    Log::Error("LoadSceneAsync: there is no scene named '", name, "'");
-    return nullptr;
-  }
+  HC_CHECK_V(index >= 0, nullptr, "there is no scene named '", name, "'");
   return LoadSceneAsync(index);
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
-  if (!Registered(buildIndex)) {
-    Log::Error("LoadSceneAsync: there is no scene with build index ", buildIndex);
-    return nullptr;
-  }
+  HC_CHECK_V(Registered(buildIndex), nullptr, "there is no scene with build index ", buildIndex);
   if (St().quitting || Engine::Get().quitRequested()) {
     Log::Warning("LoadSceneAsync: the game is quitting; scene ", buildIndex, " is not loaded");
     return nullptr;
@@ -172,10 +161,7 @@ namespace {
 // copies' references at the copy, then runs the hooks.
 GameObject* CloneInto(const GameObject* original, Transform* parent,
                       const std::function<void(Transform&)>& place) {
-  if (!original) {
-    Log::Error("Instantiate: the object to clone is null");
-    return nullptr;
-  }
+  HC_CHECK_V(original, nullptr, "the object to clone is null");
   CloneMap map;
   ClonePairs clones;
   GameObject* g;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/Check.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -37,20 +38,12 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (newParent == parent()) return;
   // A tree being destroyed has had its OnDisable and is having its OnDestroy: what left it would
   // live on half dead, and what joined it would go without its hooks.
-  if (g->isDestroying()) {
-    Log::Error("SetParent: '", g->name, "' is being destroyed and cannot be moved; it goes too");
-    return;
-  }
-  if (newParent && newParent->gameObject()->isDestroying()) {
-    Log::Error("SetParent: '", g->name, "' cannot join '", newParent->gameObject()->name,
-               "', which is being destroyed");
-    return;
-  }
-  if (newParent && newParent->IsChildOf(this)) {
-    Log::Error("SetParent: '", g->name, "' cannot become a child of its own descendant '",
-               newParent->gameObject()->name, "'");
-    return;
-  }
+  HC_CHECK(!g->isDestroying(), "'", g->name,
+           "' is being destroyed and cannot be moved; it goes too");
+  HC_CHECK(!newParent || !newParent->gameObject()->isDestroying(), "'", g->name, "' cannot join '",
+           newParent->gameObject()->name, "', which is being destroyed");
+  HC_CHECK(!newParent || !newParent->IsChildOf(this), "'", g->name,
+           "' cannot become a child of its own descendant '", newParent->gameObject()->name, "'");
   Vector3 worldPos = position();
   Quaternion worldRot = rotation();
   Vector3 worldScale = lossyScale();
@@ -80,11 +73,8 @@ int Transform::childCount() const { return static_cast<int>(gameObject()->childr
 
 Transform* Transform::GetChild(int index) const {
   auto& kids = gameObject()->children_;
-  if (index < 0 || index >= static_cast<int>(kids.size())) {
-    Log::Error("GetChild: '", gameObject()->name, "' has no child ", index, " (it has ",
-               kids.size(), ")");
-    return nullptr;
-  }
+  HC_CHECK_V(index >= 0 && index < static_cast<int>(kids.size()), nullptr, "'", gameObject()->name,
+             "' has no child ", index, " (it has ", kids.size(), ")");
   return kids[index]->transform();
 }
 

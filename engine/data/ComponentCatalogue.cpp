@@ -1,5 +1,7 @@
 #include "engine/data/ComponentCatalogue.h"
 
+#include "engine/core/Check.h"
+
 namespace hc {
 
 ComponentCatalogue& ComponentCatalogue::Get() {
@@ -49,11 +51,8 @@ void ComponentCatalogue::RemapClone(const Component& original, Component& copy,
 bool CallMethod(Component& component, std::string_view method) {
   const auto* entry = ComponentCatalogue::Get().EntryOf(component);
   const MethodInfo* m = entry ? entry->table.FindMethod(method) : nullptr;
-  if (!m) {
-    Log::Error("CallMethod: ", entry ? entry->name : fields::TypeLabel(typeid(component)),
-               " has no method '", method, "'");
-    return false;
-  }
+  HC_CHECK_V(m, false, entry ? entry->name : fields::TypeLabel(typeid(component)),
+             " has no method '", method, "'");
   m->invoke(entry->self(component), nullptr);
   return true;
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/core/Check.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/data/Fields.h"
@@ -46,16 +47,11 @@ bool NavMeshAgent::isOnNavMesh() const {
 }
 
 bool NavMeshAgent::SetDestination(const Vector3& target) {
-  if (!isLive()) {
-    Log::Warning("NavMeshAgent.SetDestination on '", gameObject()->name,
-                 "': the agent is not active; nothing happens");
-    return false;
-  }
-  if (!std::isfinite(target.x) || !std::isfinite(target.y) || !std::isfinite(target.z)) {
-    Log::Error("NavMeshAgent.SetDestination on '", gameObject()->name, "': the target (", target.x,
-               ", ", target.y, ", ", target.z, ") is not a point; nothing happens");
-    return false;
-  }
+  HC_CHECK_V(isLive(), false, "the agent on '", gameObject()->name,
+             "' is not active; nothing happens");
+  HC_CHECK_V(std::isfinite(target.x) && std::isfinite(target.y) && std::isfinite(target.z), false,
+             "the target (", target.x, ", ", target.y, ", ", target.z, ") of '", gameObject()->name,
+             "' is not a point; nothing happens");
   NavMeshSystem& nav = NavMeshSystem::Get();
   nav.EnsureMesh();
   if (crowdIndex_ < 0) nav.PlaceAgent(this, transform()->position() - Vector3(0, baseOffset, 0));

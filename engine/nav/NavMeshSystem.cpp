@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/Check.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -174,11 +175,8 @@ void NavMeshSystem::Install(std::shared_ptr<dtNavMesh> mesh) {
 }
 
 void NavMeshSystem::SetAreaCost(int area, float cost) {
-  if (area < 0 || area >= NavArea::kCount || !(cost >= 1.f)) {
-    Log::Error("NavMesh.SetAreaCost: area ", area, " must be 0 to 15 and the cost at least 1, got ",
-               cost, "; nothing changed");
-    return;
-  }
+  HC_CHECK(area >= 0 && area < NavArea::kCount && cost >= 1.f, "area ", area,
+           " must be 0 to 15 and the cost at least 1, got ", cost, "; nothing changed");
   areaCosts_[area] = cost;
   if (!crowd_) return;
   for (size_t i = 0; i < filterMasks_.size(); ++i)

@@ -1,7 +1,9 @@
 #include "engine/physics/CharacterController.h"
 
 #include <cmath>
+#include <utility>
 
+#include "engine/core/Check.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -130,18 +132,14 @@ void CharacterController::AppendTriangles(std::vector<Vector3>&, std::vector<int
 CollisionFlags CharacterController::Move(const Vector3& motion) {
   detail::ColliderRuntime* r = PhysicsAccess::Of(this);
   if (!isLive() || !r) {
-    if (!warnedDisabled_) {
-      Log::Warning("CharacterController.Move called on the inactive controller of '",
-                   gameObject()->name, "'; it does not move");
-      warnedDisabled_ = true;
-    }
+    // Said once per controller: a caller that moves it every frame would fill the log.
+    HC_CHECK_V(std::exchange(warnedDisabled_, true), CollisionFlags::None, "the controller of '",
+               gameObject()->name, "' is inactive; it does not move");
     return CollisionFlags::None;
   }
-  if (!std::isfinite(motion.x) || !std::isfinite(motion.y) || !std::isfinite(motion.z)) {
-    Log::Error("CharacterController.Move on '", gameObject()->name, "': motion (", motion.x, ", ",
-               motion.y, ", ", motion.z, ") is not finite; it does not move");
-    return CollisionFlags::None;
-  }
+  HC_CHECK_V(std::isfinite(motion.x) && std::isfinite(motion.y) && std::isfinite(motion.z),
+             CollisionFlags::None, "motion (", motion.x, ", ", motion.y, ", ", motion.z, ") of '",
+             gameObject()->name, "' is not finite; it does not move");
   PhysicsWorld& world = PhysicsWorld::Get();
   world.SyncTransforms();  // sweeps see everything where code has put it, this capsule included
   btCollisionWorld& bt = *world.bullet();

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cassert>
 #include <vector>
 
+#include "engine/core/Check.h"
 #include "engine/core/Math.h"
 
 namespace hc {
@@ -34,7 +34,7 @@ struct Collision {
 
   int contactCount() const { return static_cast<int>(contacts.size()); }
   const ContactPoint& GetContact(int index) const {
-    assert(index >= 0 && index < contactCount());
+    HC_ASSERT(index >= 0 && index < contactCount());
     return contacts[static_cast<size_t>(index)];
   }
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Check.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/CharacterController.h"
@@ -141,11 +142,8 @@ uint32_t PhysicsWorld::CollisionMaskOf(int layer) const {
 }
 
 void PhysicsWorld::SetLayersCollide(int a, int b, bool collide) {
-  if (a < 0 || b < 0 || a >= PhysicsLayers::kCount || b >= PhysicsLayers::kCount) {
-    Log::Error("Physics.IgnoreLayerCollision: layers ", a, " and ", b,
-               " must both be 0 to 31; nothing changed");
-    return;
-  }
+  HC_CHECK(a >= 0 && b >= 0 && a < PhysicsLayers::kCount && b < PhysicsLayers::kCount, "layers ", a,
+           " and ", b, " must both be 0 to 31; nothing changed");
   if (collide) {
     collides_[a] |= 1u << b;
     collides_[b] |= 1u << a;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <thread>
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 
 extern char** environ;
@@ -71,10 +72,7 @@ UriOpener::Launcher UriOpener::SetLauncher(Launcher launcher) {
 }
 
 bool UriOpener::Spawn(const std::vector<std::string>& argv) {
-  if (argv.empty() || argv[0].empty()) {
-    Log::Error("UriOpener: no program to start");
-    return false;
-  }
+  HC_CHECK_V(!argv.empty() && !argv[0].empty(), false, "no program to start");
   std::vector<char*> args;
   args.reserve(argv.size() + 1);
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "engine/core/Check.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/data/Fields.h"
@@ -115,11 +116,8 @@ void VideoPlayer::SetClip(std::shared_ptr<const VideoClip> clip) {
 }
 
 void VideoPlayer::Play() {
-  if (!clip_) {
-    Log::Warning("VideoPlayer on '", gameObject() ? gameObject()->name : std::string("?"),
-                 "': Play without a clip");
-    return;
-  }
+  HC_CHECK(clip_, "the VideoPlayer on '", gameObject() ? gameObject()->name : std::string("?"),
+           "' has no clip to play");
   paused_ = false;
   if (playing_) return;
   playing_ = true;

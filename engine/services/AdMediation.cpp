@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "engine/core/Check.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/services/AdFill.h"
@@ -171,10 +172,7 @@ void AdMediation::SetBannerBackgroundColor(const std::string& unit, Color color)
 }
 
 void AdMediation::LoadBanner(const std::string& unit) {
-  if (!BoxOf(unit)) {
-    Log::Warning("Ad mediation: LoadBanner for '", unit, "', which was never created");
-    return;
-  }
+  HC_CHECK(BoxOf(unit), "the banner '", unit, "' was never created");
   Load(unit, Format::Banner);
 }
 

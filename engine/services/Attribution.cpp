@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <random>
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/services/AdFill.h"
@@ -36,10 +37,7 @@ bool Attribution::ValidAppToken(const std::string& token) {
 }
 
 void Attribution::Start(AttributionConfig config) {
-  if (started_) {
-    Log::Warning("Attribution: the SDK was started already; the second start is ignored");
-    return;
-  }
+  HC_CHECK(!started_, "the attribution SDK was started already; the second start is ignored");
   if (!ValidAppToken(config.appToken)) {
     Log::Error("Attribution: the app token '", Masked(config.appToken),
                "' is not 12 lowercase letters and digits; the SDK stays off");

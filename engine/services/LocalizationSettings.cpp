@@ -1,7 +1,9 @@
 #include "engine/services/LocalizationSettings.h"
 
+#include <algorithm>
 #include <optional>
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/data/DataReader.h"
@@ -59,11 +61,8 @@ LocalizationSettings::LocalizationSettings()
 }
 
 void LocalizationSettings::Configure(Settings settings) {
-  if (settings.locales.empty()) {
-    Log::Error("localization: a configuration without locales was refused; keeping ",
-               settings_.locales.size(), " locales");
-    return;
-  }
+  HC_CHECK(!settings.locales.empty(), "a configuration without locales was refused; keeping ",
+           settings_.locales.size(), " locales");
   settings_ = std::move(settings);
   loaded_.clear();
   PickStartupLocale();
@@ -93,16 +92,15 @@ void LocalizationSettings::PickStartupLocale() {
 
 void LocalizationSettings::SetSelectedLocale(const Locale& locale) {
   const auto& locales = settings_.locales;
-  for (size_t i = 0; i < locales.size(); ++i) {
-    if (locales[i].code != locale.code) continue;
-    if (i == selected_) return;
-    selected_ = i;
-    Locale now = locales[i];  // a listener may reconfigure the list
-    SelectedLocaleChanged.Invoke(now);
-    return;
-  }
-  Log::Error("localization: locale '", locale.code, "' is not available; keeping '",
-             SelectedLocale().code, "'");
+  const auto found = std::find_if(locales.begin(), locales.end(),
+                                  [&](const Locale& l) { return l.code == locale.code; });
+  HC_CHECK(found != locales.end(), "locale '", locale.code, "' is not available; keeping '",
+           SelectedLocale().code, "'");
+  const auto i = static_cast<size_t>(found - locales.begin());
+  if (i == selected_) return;
+  selected_ = i;
+  Locale now = *found;  // a listener may reconfigure the list
+  SelectedLocaleChanged.Invoke(now);
 }
 
 AsyncOperationHandle<StringTable> LocalizationSettings::GetTableAsync(std::string_view tableName) {

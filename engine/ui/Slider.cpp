@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Check.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/data/Fields.h"
@@ -38,10 +39,8 @@ void Slider::SetValue(float v) { Set(v, true); }
 void Slider::SetValueWithoutNotify(float v) { Set(v, false); }
 
 void Slider::Set(float v, bool notify) {
-  if (!std::isfinite(v)) {
-    Log::Error("Slider '", gameObject()->name, "': value ", v, " is not a number; kept ", value());
-    return;
-  }
+  HC_CHECK(std::isfinite(v), "value ", v, " of the slider '", gameObject()->name,
+           "' is not a number; kept ", value());
   float before = value();
   value_ = Clamp(v);
   UpdateVisuals();

@@ -338,7 +338,8 @@ void ManagerAds::ShowRewarded(std::function<void(bool)> callback) {
   if (Animator* notice = AdsNotReadyNotice())
     notice->SetTrigger(AdsConst::ADS_NOT_READY_TRIGGER);
   else
-    Log::Warning("ManagerAds: no ads-not-ready notice is set for the scene '",
+    Log::Warning("ManagerAds on '", gameObject()->name,
+                 "': no ads-not-ready notice is set for the scene '",
                  SceneManager::GetActiveScene().name(), "'");
   LoadRewardedAd();
 }
@@ -642,7 +643,7 @@ void ManagerAds::Show2Native(std::function<void()> callback) {
 int ManagerAds::PlacementMode() {
   if (showOpenAds >= 0 && showOpenAds <= 3) return showOpenAds;
   if (!warnedPlacement_) {
-    Log::Warning("ManagerAds: showOpenAds is ", showOpenAds,
+    Log::Warning("ManagerAds on '", gameObject()->name, "': showOpenAds is ", showOpenAds,
                  ", outside 0 to 3; the app-open ad serves the placement");
     warnedPlacement_ = true;
   }

@@ -52,7 +52,8 @@ void RemoteConfigManager::FetchComplete(TaskOutcome fetchTask) {
 void RemoteConfigManager::Apply() {
   ManagerAds* ads = ManagerAds::ins.Get();
   if (!ads) {
-    Log::Warning("RemoteConfigManager: there is no ManagerAds to tune; the remote values wait");
+    Log::Warning("RemoteConfigManager on '", gameObject()->name,
+                 "': there is no ManagerAds to tune; the remote values wait");
     return;
   }
   ads->timeShowAds = GetTimeShowAds();

@@ -44,7 +44,8 @@ void GameManager::SetCamCutScene(bool isCutScene) {
   if (Camera* main = Camera::main())
     main->cullingMask = isCutScene ? kCutSceneCullingMask : -1;
   else
-    Log::Warning("SetCamCutScene: there is no main camera to set the culling mask on");
+    Log::Warning("GameManager on '", gameObject()->name,
+                 "': there is no main camera to set the culling mask on");
   // Control comes back through SetActivePlayerControl when the cut scene says so.
   if (isCutScene)
     if (Player* cat = player.Get()) cat->CanControl(false);
@@ -59,7 +60,7 @@ void GameManager::PlayTivi() {
   isTiviActive = !isTiviActive;
   VideoPlayer* tv = tivi.Get();
   if (!tv) {
-    Log::Warning("PlayTivi: the TV has no video player");
+    Log::Warning("GameManager on '", gameObject()->name, "': the TV has no video player");
     return;
   }
   if (wasPlaying)
@@ -73,13 +74,14 @@ Prism* GameManager::MakePrism() {
   Transform* root = hud ? hud->transform() : nullptr;
   Transform* parent = root && root->childCount() > 0 ? root->GetChild(0) : root;
   if (!parent) {
-    Log::Error("HighlightAll: there is no HUD to put markers on");
+    Log::Error("GameManager on '", gameObject()->name, "': there is no HUD to put markers on");
     return nullptr;
   }
   GameObject* made = LoadTemplate(prismTemplate, parent);
   Prism* prism = made ? made->GetComponent<Prism>() : nullptr;
   if (!prism) {
-    Log::Error("HighlightAll: the marker template '", prismTemplate, "' has no Prism on its root");
+    Log::Error("GameManager on '", gameObject()->name, "': the marker template '", prismTemplate,
+               "' has no Prism on its root");
     if (made) Destroy(made);
     return nullptr;
   }

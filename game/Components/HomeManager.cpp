@@ -1,6 +1,7 @@
 #include "game/Components/HomeManager.h"
 
 #include "engine/anim/Tween.h"
+#include "engine/core/Check.h"
 #include "engine/data/Fields.h"
 #include "engine/ui/UiSystem.h"
 #include "game/Components/Localiz/UpdateLocalize.h"
@@ -69,11 +70,8 @@ void HomeManager::OnDestroy() {
 }
 
 void HomeManager::SetChapter(int chapter) {
-  if (chapter < 1 || chapter > chapterCount()) {
-    Log::Error("SetChapter: there is no chapter ", chapter, " (chapters 1 to ", chapterCount(),
-               ")");
-    return;
-  }
+  HC_CHECK(chapter >= 1 && chapter <= chapterCount(), "there is no chapter ", chapter,
+           " (chapters 1 to ", chapterCount(), ")");
   const size_t index = static_cast<size_t>(chapter - 1);
   if (Text* t = chapterText.Get()) t->SetText(std::to_string(chapter));
   if (Text* t = chapterTitleText.Get())
@@ -83,7 +81,8 @@ void HomeManager::SetChapter(int chapter) {
     if (index < listSpriteBG.size())
       image->sprite = listSpriteBG[index];
     else
-      Log::Error("SetChapter: listSpriteBG has no picture for chapter ", chapter);
+      Log::Error("HomeManager on '", gameObject()->name,
+                 "': listSpriteBG has no picture for chapter ", chapter);
   }
 }
 
@@ -157,7 +156,8 @@ void HomeManager::DoFlyFish(const Vector3& start, int fishCount, std::function<v
   FlyMoney* fly = flyMoney.Get();
   Transform* target = flyMoneyTarget.Get();
   if (!fly || !target) {
-    Log::Error("DoFlyFish: the home screen has no flying fish or no counter to land on");
+    Log::Error("HomeManager on '", gameObject()->name,
+               "': no flying fish or no counter to land on");
     if (callback) callback();  // the reward still arrives
     return;
   }

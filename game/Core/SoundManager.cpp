@@ -139,7 +139,8 @@ void SoundManager::PlayMusic() {
 void SoundManager::PlayMusic(const std::string& sound) {
   AudioSource* m = defaultAudioSourceMusic();
   if (!m) {
-    Log::Error("SoundManager: no music source; '", sound, "' cannot play");
+    Log::Error("SoundManager on '", gameObject()->name, "': no music source; '", sound,
+               "' cannot play");
     return;
   }
   m->clip = GetAudio(sound);

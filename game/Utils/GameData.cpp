@@ -2,6 +2,7 @@
 
 #include "engine/data/Fields.h"
 #include "game/Utils/Prefs.h"
+#include "game/Utils/StringConst.h"
 
 namespace hc {
 
@@ -13,9 +14,10 @@ int GameData::GetXPRequired() const {
   if (level > 5) return kXPRequiredAfterTable;
   size_t index = level >= 1 ? static_cast<size_t>(level - 1) : 0;
   if (level < 1)
-    Log::Error("GetXPRequired: the saved level ", level, " is below 1; using the XP of level 1");
+    Log::Error("saved value '", StringConst::SAVE_LEVEL, "' is ", level,
+               ", below 1; using the XP of level 1");
   if (index >= _listXPRequired.size()) {
-    Log::Error("GetXPRequired: the XP table has ", _listXPRequired.size(),
+    Log::Error("GameData on '", gameObject()->name, "': the XP table has ", _listXPRequired.size(),
                " entries, none for level ", index + 1, "; using ", kXPRequiredAfterTable);
     return kXPRequiredAfterTable;
   }
@@ -28,8 +30,8 @@ void GameData::SetBed() {
   int saved = Prefs::SAVE_CURRENT_BED_ITEM();
   int shown = saved;
   if (saved < 0 || saved >= static_cast<int>(listCatBed.size())) {
-    Log::Error("SetBed: the saved bed ", saved, " is not one of the ", listCatBed.size(),
-               " beds; showing bed 0");
+    Log::Error("saved value '", StringConst::SAVE_CURRENT_BED_ITEM, "' is ", saved,
+               ", not one of the ", listCatBed.size(), " beds; showing bed 0");
     shown = 0;
   }
   if (shown < static_cast<int>(listCatBed.size()) && listCatBed[shown])

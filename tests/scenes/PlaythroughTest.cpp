@@ -46,9 +46,14 @@ TEST_F(PlaythroughTest, AFreshSavePlaysTheMainChainAndEveryKindOfSideQuest) {
   const GameData* data = GameData::InstanceIfExists();
   ASSERT_NE(data, nullptr);
   QuestBot bot(*driver_);
+  bot.loseDuels = 0;
 
   ASSERT_TRUE(bot.PlayMainUntil(kLastMainQuest + 1, 1800)) << bot.failure;
   EXPECT_TRUE(GameManager::Instance()->doduze->activeSelf());
+  // Position 15 opened the duel, and it was won.
+  EXPECT_EQ(bot.done.duelsLost, 0);
+  EXPECT_TRUE(bot.done.duelWon);
+  EXPECT_TRUE(Prefs::GET_COMPLETE_MINIGAME(0));
   const std::set<QuestType> kinds = {QuestType::Other,      QuestType::Football,
                                      QuestType::Basketball, QuestType::Throw,
                                      QuestType::Break,      QuestType::ThrowAtDoduze};

@@ -12,6 +12,9 @@
 #include "game/Components/Doduze/Doduze.h"
 #include "game/Components/GameManager.h"
 #include "game/Components/Object/LoadableObject.h"
+#include "game/Components/Object/ParrotAttack/AttackParrotMiniGame.h"
+#include "game/Components/Object/ParrotAttack/Cleaner.h"
+#include "game/Components/Object/ParrotAttack/ParrotMiniGame.h"
 #include "game/Components/Player/HoldObject.h"
 #include "game/Components/Player/Player.h"
 #include "game/Components/Quest/CutScene.h"
@@ -67,6 +70,65 @@ bool QuestBot::CloseOpenPopups() {
   return closed;
 }
 
+bool QuestBot::PlayDuel() {
+  AttackParrotMiniGame* duel = FindObjectOfType<AttackParrotMiniGame>();
+  GameObject* start = duel ? duel->canvasStart.Get() : nullptr;
+  if (!start || !start->activeInHierarchy()) return false;
+  const ParrotMiniGame* parrot = duel->parrotMiniGame.Get();
+  Transform* play = start->transform()->Find("Play");
+  Cleaner* cleaner = duel->transform()->Find("Cleaner")->GetComponent<Cleaner>();
+  if (!parrot || !play || !cleaner) return false;
+  const bool lose = done.duelsLost < loseDuels;
+  Trace(lose ? "duel: played to lose" : "duel: played to win");
+  d_.Tap(RectTransform::Of(*play->gameObject())->screenRect().center());
+  // Towards where the flying feather crosses the cleaner's plane (it flies straight at its
+  // target), or to the corner of the box farthest from there.
+  auto steer = [&] {
+    Transform* box = cleaner->transform()->parent();
+    const Transform* feather = parrot->feather.Get();
+    Vector3 p = cleaner->transform()->localPosition();
+    float y = 0.5f * (cleaner->minY + cleaner->maxY), z = 0.5f * (cleaner->minZ + cleaner->maxZ);
+    if (feather->gameObject()->activeSelf()) {
+      const Vector3 from = box->InverseTransformPoint(feather->position());
+      const Vector3 to = box->InverseTransformPoint(parrot->target->position());
+      const float t = (p.x - from.x) / (to.x - from.x);
+      y = from.y + (to.y - from.y) * t;
+      z = from.z + (to.z - from.z) * t;
+    }
+    if (lose) {
+      y = y > 0.5f * (cleaner->minY + cleaner->maxY) ? cleaner->minY : cleaner->maxY;
+      z = z > 0.5f * (cleaner->minZ + cleaner->maxZ) ? cleaner->minZ : cleaner->maxZ;
+    }
+    auto axis = [](float error) { return std::clamp(error * 20.f, -1.f, 1.f); };
+    InputDevice::SetAxis("Vertical", axis(y - p.y));
+    InputDevice::SetAxis("Horizontal", axis(p.z - z));  // right goes towards negative depth
+  };
+  const bool decided = d_.WaitUntil(
+      [&] {
+        if (duel->decided()) return true;
+        steer();
+        return false;
+      },
+      90);
+  InputDevice::ClearAxis("Horizontal");
+  InputDevice::ClearAxis("Vertical");
+  if (!decided) {
+    failure = "the duel was not decided within 90 s";
+    return false;
+  }
+  if (duel->isWin) {
+    done.duelWon = true;
+    return true;
+  }
+  ++done.duelsLost;
+  // Its cut scene, the fade back to the house, and 2 s later the duel opens again.
+  if (!d_.WaitUntil([&] { return start->activeInHierarchy(); }, 15)) {
+    failure = "the lost duel did not open again";
+    return false;
+  }
+  return true;
+}
+
 bool QuestBot::SkipLongCutScene(double& watched) {
   QuestManager* quests = Quests();
   if (!quests || quests->cutSceneID < 0 ||
@@ -92,7 +154,7 @@ bool QuestBot::Settle(double timeout) {
   double watched = 0;
   const bool ok = d_.WaitUntil(
       [&] {
-        if (CloseOpenPopups() || SkipLongCutScene(watched)) return false;
+        if (CloseOpenPopups() || PlayDuel() || SkipLongCutScene(watched)) return false;
         const QuestManager* quests = Quests();
         return d_.cat().CanControl() && Time::timeScale > 0.f && quests && quests->started &&
                quests->acceptsMainReports() && !quests->isPlayingMiniGame;
@@ -170,18 +232,35 @@ LoadableObject* QuestBot::Nearest(ObjectTypeMask mask, bool breakable, ObjectTyp
 }
 
 bool QuestBot::PickUp(LoadableObject& object) {
-  if (!d_.Approach(object)) {
-    GiveUp(object);
-    failure = "could not reach '" + object.gameObject()->name + "'";
-    return false;
+  // A throw that could not be made (no way to Doduze, to the goal) leaves its object carried:
+  // it is dropped on the floor ahead first, or the grab ray would only ever find it.
+  const HoldObject* held = d_.cat().holdObject.Get();
+  if (const GameObject* item = held && held->Busy ? held->CurrentItem.Get() : nullptr;
+      item && held->CurrentLoadableObject.Get() != &object) {
+    Vector3 ahead = d_.viewForward();
+    ahead.y = 0;
+    ahead = Vec3::SqrMagnitude(ahead) > 1e-4f ? Vec3::Normalized(ahead) : Vec3::forward;
+    Trace("  dropping '" + item->name + "' to pick up '" + object.gameObject()->name + "'");
+    ThrowAtPoint(d_.position() + ahead * 1.2f);
+    d_.Wait(0.5);
   }
-  d_.Grab();
-  const HoldObject* hold = d_.cat().holdObject.Get();
-  if (!hold || hold->CurrentLoadableObject.Get() != &object) {
-    failure = "could not pick up '" + object.gameObject()->name + "'";
-    return false;
+  // A ball the cat nudged on its way may roll out of the aim between the look and the grab:
+  // then the cat looks again.
+  constexpr int kTries = 3;
+  for (int attempt = 0; attempt < kTries; ++attempt) {
+    if (!d_.Approach(object)) {
+      GiveUp(object);
+      failure = "could not reach '" + object.gameObject()->name + "'";
+      return false;
+    }
+    d_.Grab();
+    const HoldObject* hold = d_.cat().holdObject.Get();
+    if (hold && hold->CurrentLoadableObject.Get() == &object) return true;
+    if (hold && hold->Busy) break;
+    d_.Wait(0.5);  // let it come to rest
   }
-  return true;
+  failure = "could not pick up '" + object.gameObject()->name + "'";
+  return false;
 }
 
 bool QuestBot::ThrowAtPoint(const Vector3& point) {
@@ -255,7 +334,19 @@ bool QuestBot::PawDoduze() {
   }
   if (!Settle()) return false;
   const auto where = [her] { return her->transform()->position(); };
-  if (!d_.Chase(where, kPawReach)) {
+  // Her wander may take her out of the front door into the garden, where the cat does not
+  // follow: it waits for her to come back in and goes after her again.
+  const auto inside = [her] {
+    const Vector3 at = her->transform()->position();
+    return at.x > 0.f && at.x < 10.f && at.z > 0.f && at.z < 8.f;
+  };
+  constexpr int kChases = 3;
+  bool near = false;
+  for (int chase = 0; chase < kChases && !near; ++chase) {
+    if (!d_.WaitUntil(inside, 60)) break;
+    near = d_.Chase(where, kPawReach);
+  }
+  if (!near) {
     failure = "could not get near Doduze";
     return false;
   }

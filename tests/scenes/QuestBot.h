@@ -34,8 +34,12 @@ class QuestBot {
     int cutScenesSkipped = 0;
     std::set<QuestType> sideTypesCompleted;
     bool upstairsCompleted = false;  // side quest 0, the first floor
+    int duelsLost = 0;               // the attack-parrot duel, lost on purpose (loseDuels)
+    bool duelWon = false;
   };
   Record done;
+  // How many times the attack-parrot duel is lost on purpose before it is won.
+  int loseDuels = 1;
   // Why the last call returned false.
   std::string failure;
 
@@ -79,6 +83,10 @@ class QuestBot {
   // Turns so the throw (which the game lifts above the view) flies at `point`, then throws.
   bool ThrowAtPoint(const Vector3& point);
   bool CloseOpenPopups();
+  // When the attack-parrot duel shows its start screen: taps Play and plays it to its end by the
+  // keyboard's axes, keeping the cleaner out of the feathers' way for the first `loseDuels`
+  // duels and in their way after that. False when no duel is waiting.
+  bool PlayDuel();
   // Presses the skip button of a cut scene that has run longer than any should.
   bool SkipLongCutScene(double& watched);
 

@@ -147,7 +147,8 @@ void Doduze::RandomAction() {
 void Doduze::GoTo(InteractPos& pos) {
   const Transform* walkTo = pos.transform.Get();
   if (!walkTo) {
-    Log::Warning("Doduze: a station has no transform to walk to; she wanders instead");
+    Log::Warning("Doduze on '", gameObject()->name,
+                 "': a station has no transform to walk to; she wanders instead");
     RandomMove();
     return;
   }
@@ -249,7 +250,7 @@ Routine Doduze::IEChasingPlayer() {
   while (chasingPlayer) {
     const Player* cat = Cat();
     if (!cat) {
-      Log::Warning("Doduze: there is no cat to chase");
+      Log::Warning("Doduze on '", gameObject()->name, "': there is no cat to chase");
       co_return;
     }
     SetDestination(cat->transform()->position());

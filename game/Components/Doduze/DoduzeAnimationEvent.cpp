@@ -18,7 +18,8 @@ void DoduzeAnimationEvent::InteractTivi() {
   if (GameManager* game = GameManager::InstanceIfExists())
     game->PlayTivi();
   else
-    Log::Warning("InteractTivi: there is no GameManager to turn the TV on");
+    Log::Warning("DoduzeAnimationEvent on '", gameObject()->name,
+                 "': there is no GameManager to turn the TV on");
 }
 
 bool DoduzeAnimationEvent::ReceiveAnimationEvent(const AnimationEvent& event) {

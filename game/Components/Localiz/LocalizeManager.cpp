@@ -34,8 +34,8 @@ Routine LocalizeManager::IESetLocale(int localeId) {
   } else if (localeId >= 0 && localeId < static_cast<int>(locales.size())) {
     settings.SetSelectedLocale(locales[localeId]);
   } else {
-    Log::Warning("ChangeLocale: there is no language ", localeId, " (", locales.size(),
-                 " are available); the language stays ", settings.SelectedLocale().code);
+    Log::Warning("language ", localeId, " is not one of the ", locales.size(),
+                 " available; the language stays ", settings.SelectedLocale().code);
   }
   IsChanging = false;
 }

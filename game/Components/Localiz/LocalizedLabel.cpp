@@ -22,7 +22,8 @@ Routine LocalizedLabel::LoadStrings() {
 void LocalizedLabel::Apply(const std::string& value) {
   Text* text = GetComponent<Text>();
   if (!text) {
-    Log::Warning("LocalizedLabel '", key, "' on ", gameObject()->name, ": no Text to write on");
+    Log::Warning("LocalizedLabel on '", gameObject()->name, "' (key '", key,
+                 "'): no Text to write on");
     return;
   }
   UpdateLocalize::SetText(*text, value);

@@ -16,7 +16,10 @@
 #include "engine/ui/Joystick.h"
 #include "game/Ads/ManagerAds.h"
 #include "game/Components/Doduze/Doduze.h"
+#include "game/Components/Object/Balloon.h"
+#include "game/Components/Object/Chest.h"
 #include "game/Components/Object/Mouse/MouseMiniGame.h"
+#include "game/Components/Object/ParrotAttack/Parrot.h"
 #include "game/Components/Object/ZudeRuzev/Thief.h"
 #include "game/Components/Player/HoldObject.h"
 #include "game/Components/Player/MouseLookCam.h"
@@ -175,12 +178,17 @@ void Player::Interact() {
     if (hold) hold->CarryItem();
     return;
   }
+  if (lo->type == ObjectType::Parrot) {
+    LockUpParrot(*lo);
+    return;
+  }
   HoldObject::ShowHud(HoldObject::HudPart::Interact, false);
   QuestManager* quests = QuestManager::InstanceIfExists();
   if (lo->type == ObjectType::Fish) {
     CollectFish(*lo);
     if (quests) quests->UpdateMainQuestProcess();
   }
+  if (lo->type == ObjectType::Chest) OpenChest(*lo);
   if (lo->type == ObjectType::Letter) {
     // The letter has been read: back to the cat, and the letter goes away.
     _canControl = true;
@@ -233,6 +241,35 @@ void Player::CatchMouse(LoadableObject& lo, MouseMiniGame& mouse) {
   if (mouse.OnUpDateAction) mouse.OnUpDateAction();
 }
 
+void Player::LockUpParrot(LoadableObject& parrot) {
+  // Without a cage in sight the parrot stays in the cat's mouth.
+  if (!interactingCage) return;
+  HoldObject* hold = holdObject.Get();
+  if (!hold || hold->CurrentLoadableObject.Get() != &parrot) return;
+  if (const Parrot* bird = parrot.GetComponent<Parrot>())
+    if (GameObject* caged = bird->realParrot.Get()) caged->SetActive(true);
+  parrot.gameObject()->SetActive(false);
+  // The hidden bird leaves the mouth through the ordinary throw, quest check and all.
+  hold->DropItem(false);
+  if (OutlineEffect* effect = OutlineEffect::Instance()) {
+    effect->RemoveOutline(parrot.outline.Get());
+    if (const LoadableObject* cage = interactingCage.Get())
+      effect->RemoveOutline(cage->outline.Get());
+  }
+  interactingCage = nullptr;
+  if (QuestManager* quests = QuestManager::InstanceIfExists()) quests->UpdateMainQuestProcess();
+}
+
+void Player::OpenChest(LoadableObject& lo) {
+  // Every way in (the HUD's button, even one left over from another object, the keyboard, the
+  // gamepad) comes here: without a key, or on a chest already opening, nothing happens.
+  Chest* chest = lo.GetComponent<Chest>();
+  if (!chest || chest->isOpening() || Prefs::SAVE_KEY() < 1) return;
+  if (OutlineEffect* effect = OutlineEffect::Instance()) effect->RemoveOutline(lo.outline.Get());
+  chest->Open();
+  Prefs::SAVE_KEY(Prefs::SAVE_KEY() - 1);
+}
+
 void Player::CollectFish(LoadableObject& fish) {
   if (OutlineEffect* effect = OutlineEffect::Instance()) effect->RemoveOutline(fish.outline.Get());
   Tween::Kill(fish.transform());
@@ -268,7 +305,13 @@ void Player::Attack() {
     Fire(animator, kPush);
     if (cam && Physics::Raycast(cam->transform()->position(), cam->transform()->forward(), hit,
                                 kPushRange, LayerMask::GetMask("Doduze")))
-      if (Doduze* doduze = DoduzeHit()) doduze->Angry();
+      if (Doduze* doduze = DoduzeHit()) {
+        doduze->Angry();
+        return;
+      }
+    // A balloon is reached at the grab range: the aim that found it looks 2 m ahead.
+    if (LoadableObject* lo = interactingObject.Get(); lo && lo->type == ObjectType::Balloon)
+      if (Balloon* balloon = lo->GetComponent<Balloon>()) balloon->Break();
     return;
   }
   const bool struck =

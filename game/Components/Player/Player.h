@@ -103,11 +103,15 @@ class Player : public MonoBehaviour {
  private:
   // The desktop's and the gamepad's buttons for the HUD's actions.
   void ReadActionKeys();
+  // Shuts the carried parrot into the targeted cage: the caged bird shows, the carried one goes.
+  void LockUpParrot(LoadableObject& parrot);
   // Takes a fish: it flies to the HUD's counter, which then counts one more.
   void CollectFish(LoadableObject& fish);
   // The start screen of the mouse hunt or the mole game whose start object is `start`.
   void OpenMiniGame(LoadableObject& start);
   void CatchMouse(LoadableObject& lo, MouseMiniGame& mouse);
+  // Opens the aimed chest with one of the saved keys.
+  void OpenChest(LoadableObject& lo);
   void FaceTheView();
   GameObject* SpecialObjectOf(SpecialType type) const;
   // The Doduze the last ray struck, if it struck her.

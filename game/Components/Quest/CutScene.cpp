@@ -14,7 +14,7 @@ void CutScene::Awake() {
   if (PlayableDirector* director = timeLine.Get())
     director->OnSignal(kEndSignal).Add(this, &CutScene::EndCutScene);
   else
-    Log::Error("CutScene '", gameObject()->name, "': no timeline to play");
+    Log::Error("CutScene on '", gameObject()->name, "': no timeline to play");
 }
 
 void CutScene::PlayCutScene() {

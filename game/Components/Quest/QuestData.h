@@ -28,6 +28,8 @@ struct QuestData {
 
   // Whether an object of `type` is one this quest is about.
   bool Fits(ObjectType type) const { return IsWithin(type, Mask(highLightType)); }
+  // Whether the quest is about exactly this one kind of object (the keys, the balloons, the chest).
+  bool Is(ObjectType type) const { return highLightType == type; }
 };
 
 }  // namespace hc

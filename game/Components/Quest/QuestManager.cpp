@@ -14,6 +14,7 @@
 #include "game/Components/UI/UIManager.h"
 #include "game/Core/SoundManager.h"
 #include "game/Utils/Prefs.h"
+#include "game/Utils/StringConst.h"
 
 namespace hc {
 namespace {
@@ -64,7 +65,9 @@ void QuestManager::GetMainQuest() {
     quest = FindQuest(mainQuestData, n);
   else if (!mainQuestData.empty())
     quest = &mainQuestData.back();  // past the end of the chain the last quest repeats
-  if (!quest) Log::Warning("GetMainQuest: no main quest with QuestID ", n);
+  if (!quest)
+    Log::Warning("saved value '", StringConst::SAVE_CURRENT_MAIN_QUEST, "' is ", n,
+                 ", not the QuestID of a main quest");
   currentQuestData = quest ? *quest : QuestData{};
   SetMainCard(true);
   const ObjectTypeMask mask = Mask(currentQuestData.highLightType);
@@ -133,7 +136,8 @@ void QuestManager::CompleteMainCard() {
   if (UIMainQuest* card = mainQuest.Get())
     card->Complete();
   else
-    Log::Error("QuestManager: there is no main-quest card to complete");
+    Log::Error("QuestManager on '", gameObject()->name,
+               "': there is no main-quest card to complete");
 }
 
 void QuestManager::OnSkipButtonClick() {
@@ -179,13 +183,15 @@ Routine QuestManager::IEInitSideQuest(std::function<void()> onComplete) {
   UISideQuest* lineTemplate = uiSideQuestTemplate.Get();
   Transform* parent = uiSideQuestParent.Get();
   if (!lineTemplate || !parent)
-    Log::Error("IEInitSideQuest: the side-quest line template or its parent is not set");
+    Log::Error("QuestManager on '", gameObject()->name,
+               "': the side-quest line template or its parent is not set");
   for (int s = 0; s < kSideQuestSlots; ++s) {
     int q = Prefs::CURRENT_SIDE_QUEST(s);
     const QuestData* entry =
         q >= 0 && q < static_cast<int>(sideQuestData.size()) ? &sideQuestData[q] : nullptr;
     if (!entry)
-      Log::Warning("IEInitSideQuest: slot ", s, " holds side quest ", q, ", not in the list");
+      Log::Warning("saved value '", StringConst::SAVE_CURRENT_SIDE_QUEST_, s, "' is ", q,
+                   ", not a side quest in the list");
     QuestData quest = entry ? *entry : QuestData{};
     // A target drawn again on a later visit never falls to the progress already saved.
     if (quest.randomTarget)
@@ -212,10 +218,9 @@ Routine QuestManager::IEInitSideQuest(std::function<void()> onComplete) {
 }
 
 void QuestManager::UpdateSideQuestProcess(int sideQuestIndex) {
-  if (sideQuestIndex < 0 || sideQuestIndex >= static_cast<int>(listCurrentSideQuestData.size())) {
-    Log::Warning("UpdateSideQuestProcess: no side quest in slot ", sideQuestIndex);
-    return;
-  }
+  HC_CHECK(
+      sideQuestIndex >= 0 && sideQuestIndex < static_cast<int>(listCurrentSideQuestData.size()),
+      "no side quest in slot ", sideQuestIndex);
   // A completed line waits 3 s for its next quest; reports meanwhile would complete it again.
   if (sideCompleting_[sideQuestIndex]) return;
   const int t = listCurrentSideQuestData[sideQuestIndex].target;
@@ -242,10 +247,8 @@ Routine QuestManager::IEGetSideQuest(int id) {
 }
 
 void QuestManager::GetSideQuest(int id) {
-  if (id < 0 || id >= static_cast<int>(listCurrentSideQuestData.size())) {
-    Log::Warning("GetSideQuest: no side-quest slot ", id);
-    return;
-  }
+  HC_CHECK(id >= 0 && id < static_cast<int>(listCurrentSideQuestData.size()), "no side-quest slot ",
+           id);
   std::set<int> exclude{0};  // the climb upstairs is only ever the first quest of slot 0
   for (int s = 0; s < static_cast<int>(listCurrentSideQuestData.size()); ++s)
     if (s != id) exclude.insert(Prefs::CURRENT_SIDE_QUEST(s));
@@ -253,7 +256,9 @@ void QuestManager::GetSideQuest(int id) {
   Prefs::SET_CURRENT_SIDE_QUEST(id, q);
   Prefs::SET_SIDE_QUEST_PROCESS(id, 0);
   const QuestData* entry = FindQuest(sideQuestData, q);
-  if (!entry) Log::Warning("GetSideQuest: no side quest with QuestID ", q);
+  if (!entry)
+    Log::Warning("QuestManager on '", gameObject()->name,
+                 "': sideQuestData has no side quest with QuestID ", q);
   listCurrentSideQuestData[id] = entry ? *entry : QuestData{};
   sideCompleting_[id] = false;
   ShowSideLine(id, q);
@@ -382,7 +387,7 @@ void QuestManager::PlayCutScene(int id) {
       id >= 0 && id < static_cast<int>(listCutScene.size()) ? listCutScene[id].Get() : nullptr;
   if (!scene) {
     // Without its cut scene the quest still goes on: hand the screen straight back.
-    Log::Error("PlayCutScene: there is no cut scene ", id);
+    Log::Error("QuestManager on '", gameObject()->name, "': listCutScene has no cut scene ", id);
     OnEndCutScene();
     return;
   }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/anim/Tween.h"
+#include "engine/core/Check.h"
 #include "engine/core/Random.h"
 #include "engine/data/Fields.h"
 #include "engine/ui/Canvas.h"
@@ -57,11 +58,8 @@ void FlyMoney::DoFlyFish(const Vector3& start, const Vector3& end, int fishCount
 
 void FlyMoney::DoFlyFish(Transform* start, Transform* end, int fishCount,
                          std::function<void()> action, bool /*isEnd*/) {
-  if (!start || !end) {
-    Log::Warning("FlyMoney.DoFlyFish: no start or end; the fish land at once");
-    if (action) action();
-    return;
-  }
+  if (!(start && end) && action) action();  // the fish land at once
+  HC_CHECK(start && end, "no start or end; the fish land at once");
   FishFly(start->position(), end->position(), fishCount, std::move(action));
 }
 
@@ -95,7 +93,8 @@ Routine FlyMoney::IEFishFly(Vector3 start, Vector3 end, int fishCount,
   for (int i = 0; i < count; ++i) {
     RectTransform* icon = TakeIcon(start);
     if (!icon) {
-      Log::Error("FlyMoney: no fish icon template; the fish land without flying");
+      Log::Error("FlyMoney on '", gameObject()->name,
+                 "': no fish icon template; the fish land without flying");
       break;
     }
     icon->gameObject()->SetActive(true);
@@ -132,7 +131,7 @@ Routine FlyMoney::IEFishFly(Vector3 start, Vector3 end, int fishCount,
 void FlyMoney::DoFlyKey(const Vector3& start, const Vector3& end, std::function<void()> action) {
   RectTransform* icon = key.Get();
   if (!icon) {
-    Log::Warning("FlyMoney.DoFlyKey: no key icon; the key lands at once");
+    Log::Warning("FlyMoney on '", gameObject()->name, "': no key icon; the key lands at once");
     if (action) action();
     return;
   }

@@ -55,7 +55,8 @@ std::string PopupRate::StorePageUri() const {
 
 void PopupRate::OpenStorePage() const {
   if (applicationId.empty()) {
-    Log::Error("PopupRate.applicationId is empty: the store page of the game is unknown");
+    Log::Error("PopupRate on '", gameObject()->name,
+               "': applicationId is empty; the store page of the game is unknown");
     return;
   }
   const std::string uri = StorePageUri();

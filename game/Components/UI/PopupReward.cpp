@@ -6,6 +6,7 @@
 #include "engine/ui/LayoutRebuilder.h"
 #include "game/Ads/ManagerAds.h"
 #include "game/Components/Localiz/UpdateLocalize.h"
+#include "game/Components/Quest/QuestManager.h"
 #include "game/Components/UI/UIManager.h"
 #include "game/Utils/Prefs.h"
 
@@ -34,15 +35,16 @@ void PopupReward::Init(RewardTitle titleType, const std::vector<Reward>& rewards
 
   ItemPoolManager* pool = itemPoolManager.Get();
   if (!pool && !listReward.empty())
-    Log::Error("PopupReward: no item pool; the popup shows none of its ", listReward.size(),
-               " rewards");
+    Log::Error("PopupReward on '", gameObject()->name,
+               "': no item pool; the popup shows none of its ", listReward.size(), " rewards");
   for (size_t i = 0; pool && i < listReward.size(); ++i) {
     ItemPool* taken = pool->GetTemplateInstance();
     auto* item = dynamic_cast<RewardItem*>(taken);
     if (!item) {
       if (taken) taken->ReturnToPool();
-      Log::Error("PopupReward: the item pool gave no reward item; showing ", i, " of ",
-                 listReward.size(), " rewards");
+      Log::Error("PopupReward on '", gameObject()->name,
+                 "': the item pool gave no reward item; showing ", i, " of ", listReward.size(),
+                 " rewards");
       break;
     }
     item->SetItemReward(listReward[i]);
@@ -68,7 +70,8 @@ Routine PopupReward::LoadStrings() {
     if (index < translatedTitle.size())
       SetTitle(translatedTitle[index]);
     else
-      Log::Error("PopupReward: no title key for title ", index, " (", title.size(), " keys)");
+      Log::Error("PopupReward on '", gameObject()->name, "': no title key for title ", index, " (",
+                 title.size(), " keys)");
   });
 }
 
@@ -76,8 +79,18 @@ void PopupReward::SetTitle(const std::string& text) {
   if (Text* t = rewardTitle.Get()) UpdateLocalize::SetText(*t, text);
 }
 
+namespace {
+// A chest's reward counts for the chest quest when it is claimed, before the fish fly.
+void ReportChestQuest() {
+  if (QuestManager* quests = QuestManager::InstanceIfExists();
+      quests && quests->currentQuestData.Is(ObjectType::Chest))
+    quests->UpdateMainQuestProcess();
+}
+}  // namespace
+
 void PopupReward::OnCloseButtonClick() {
   BasePanel::OnCloseButtonClick();
+  ReportChestQuest();
   for (const Reward& reward : listReward) ClaimReward(reward, 1);
 }
 
@@ -90,6 +103,7 @@ void PopupReward::OnTripleButtonClick() {
   ads->ShowRewarded([self, rewards = listReward](bool granted) {
     PopupReward* popup = self.Get();
     if (!granted || !popup) return;
+    ReportChestQuest();
     for (const Reward& reward : rewards) popup->ClaimReward(reward, kTripleMultiple);
   });
 }
@@ -114,7 +128,8 @@ void PopupReward::ClaimReward(const Reward& reward, int multiple) {
                                        [value] { Prefs::SAVE_FISH(Prefs::SAVE_FISH() + value); });
       return;
   }
-  Log::Warning("PopupReward: reward type ", static_cast<int>(reward.type), " grants nothing");
+  Log::Warning("PopupReward on '", gameObject()->name, "': reward type ",
+               static_cast<int>(reward.type), " grants nothing");
 }
 
 void PopupReward::Describe(Fields<PopupReward>& f) {

@@ -10,6 +10,7 @@
 #include "game/Components/UI/UIManager.h"
 #include "game/Core/SoundManager.h"
 #include "game/Utils/Prefs.h"
+#include "game/Utils/StringConst.h"
 
 namespace hc {
 namespace {
@@ -74,8 +75,8 @@ int PopupSetting::StartLanguage() const {
   const int count = LocaleCount();
   if (stored >= 0 && stored < count) return stored;
   if (stored != -1)
-    Log::Warning("Settings: the saved language ", stored, " is not one of the ", count,
-                 " languages; showing the language in use");
+    Log::Warning("saved value '", StringConst::SAVE_LANGUAGE, "' is ", stored, ", not one of the ",
+                 count, " languages; showing the language in use");
   // No language recorded yet: the walk starts from the one the texts are in.
   const auto& settings = LocalizationSettings::Get();
   const auto& locales = settings.AvailableLocales();
@@ -138,7 +139,8 @@ void PopupSetting::OnCloseButtonClick() {
     if (MouseLookCam* look = cat ? cat->mouseLookCam.Get() : nullptr)
       look->SetSentivity();
     else
-      Log::Warning("Settings: no look camera of the cat to take the new sensitivity");
+      Log::Warning("PopupSetting on '", gameObject()->name,
+                   "': no look camera of the cat to take the new sensitivity");
   }
   BasePanel::OnCloseButtonClick();
 }

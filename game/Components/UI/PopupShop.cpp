@@ -9,6 +9,7 @@
 #include "game/Core/SoundManager.h"
 #include "game/Utils/GameData.h"
 #include "game/Utils/Prefs.h"
+#include "game/Utils/StringConst.h"
 
 namespace hc {
 
@@ -37,14 +38,15 @@ void PopupShop::Init() {
   if (!inited) {
     inited = true;
     ItemPoolManager* rows = pool.Get();
-    if (!rows) Log::Error("PopupShop: no row pool; the shop shows no beds");
+    if (!rows)
+      Log::Error("PopupShop on '", gameObject()->name, "': no row pool; the shop shows no beds");
     for (const ItemData& data : catBedData.listItemData) {
       if (!rows) break;
       ItemPool* pooled = rows->GetInstance(nullptr);
       ShopItem* row = pooled ? pooled->GetComponent<ShopItem>() : nullptr;
       if (!row) {
-        Log::Error("PopupShop: the row template has no ShopItem; bed ", data.itemID,
-                   " is left out");
+        Log::Error("PopupShop on '", gameObject()->name,
+                   "': the row template has no ShopItem; bed ", data.itemID, " is left out");
         if (pooled) Destroy(pooled->gameObject());
         continue;
       }
@@ -58,7 +60,8 @@ void PopupShop::Init() {
   const int inUse = Prefs::SAVE_CURRENT_BED_ITEM();
   ShopItem* row = RowOf(inUse);
   if (!row) {
-    Log::Warning("PopupShop: the bed in use (", inUse, ") is not in the bed table");
+    Log::Warning("saved value '", StringConst::SAVE_CURRENT_BED_ITEM, "' is ", inUse,
+                 ", not a bed in the bed table");
     return;
   }
   Select(row);

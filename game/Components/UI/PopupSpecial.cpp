@@ -69,12 +69,12 @@ void PopupSpecial::Init(SpecialType type) {
     if (const std::string* sprite = Entry(listItemSprite, type))
       picture->sprite = *sprite;
     else
-      Log::Warning("PopupSpecial: no picture for ", NameOf(type));
+      Log::Warning("PopupSpecial on '", gameObject()->name, "': no picture for ", NameOf(type));
   }
   if (VideoPlayer* player = video.Get()) {
     const std::string clip = ClipFor(type);
     if (clip.empty()) {
-      Log::Warning("PopupSpecial: no clip for ", NameOf(type));
+      Log::Warning("PopupSpecial on '", gameObject()->name, "': no clip for ", NameOf(type));
       player->Stop();
     } else {
       player->SetClip(LoadVideoClip(AssetDirectory::Get() / (clip + ".json")));
@@ -128,7 +128,8 @@ void PopupSpecial::OnGrabButtonClick() {
       cat->UnEquipCurrentSpecialItem();
       cat->EquipSpecialItem(popup->specialType, true);
     } else {
-      Log::Error("PopupSpecial: the scene has no cat to take ", NameOf(popup->specialType));
+      Log::Error("PopupSpecial on '", popup->gameObject()->name, "': the scene has no cat to take ",
+                 NameOf(popup->specialType));
     }
     UIManager::Instance()->ToggleUI(UIType::Special, false);
     if (ManagerAds* a = ManagerAds::ins.Get()) a->AutoShowInter(true);

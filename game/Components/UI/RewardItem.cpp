@@ -14,7 +14,8 @@ void RewardItem::SetItemReward(const Reward& reward) {
     if (index >= 0 && index < static_cast<int>(sprites.size()))
       icon->sprite = sprites[static_cast<size_t>(index)];
     else
-      Log::Error("RewardItem: GameData.listSprite has no icon for reward type ", index,
+      Log::Error("RewardItem on '", gameObject()->name,
+                 "': GameData.listSprite has no icon for reward type ", index,
                  "; the icon is left as it was");
   }
   if (Text* count = countText.Get())

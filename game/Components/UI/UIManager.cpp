@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/Tween.h"
+#include "engine/core/Check.h"
 #include "engine/core/Input.h"
 #include "engine/data/Fields.h"
 #include "game/Ads/ManagerAds.h"
@@ -110,7 +111,8 @@ void UIManager::ToggleUI(UIType type, bool active) {
     return;
   BasePanel* popup = Popup(type);
   if (!popup) {
-    Log::Warning("ToggleUI: the HUD has no popup for ", Name(type), "; nothing opens");
+    Log::Warning("UIManager on '", gameObject()->name, "': no popup for ", Name(type),
+                 "; nothing opens");
     return;
   }
   switch (type) {
@@ -144,10 +146,9 @@ void UIManager::ToggleUI(UIType type, bool active) {
 }
 
 void UIManager::OpenSpecialOffer(int kind) {
-  if (kind < static_cast<int>(SpecialType::Gas) || kind > static_cast<int>(SpecialType::Cannon)) {
-    Log::Error("OpenSpecialOffer: ", kind, " is not a special item; nothing opens");
-    return;
-  }
+  HC_CHECK(
+      kind >= static_cast<int>(SpecialType::Gas) && kind <= static_cast<int>(SpecialType::Cannon),
+      kind, " is not a special item; nothing opens");
   ToggleUI(UIType::Special, true);
   if (auto* popup = dynamic_cast<PopupSpecial*>(popupSpecial.Get()))
     popup->Init(static_cast<SpecialType>(kind));
@@ -180,7 +181,8 @@ void UIManager::OpenRewardPopup(RewardTitle title, const std::vector<Reward>& re
   ToggleUI(UIType::Reward, true);
   auto* popup = dynamic_cast<IRewardPopup*>(popupReward.Get());
   if (!popup) {
-    Log::Warning("Reward: no reward popup to take ", rewards.size(), " rewards");
+    Log::Warning("UIManager on '", gameObject()->name, "': no reward popup to take ",
+                 rewards.size(), " rewards");
     return;
   }
   popup->Init(title, rewards);
@@ -190,7 +192,8 @@ void UIManager::DoFlyFish(const Vector3& start, int fishCount, std::function<voi
   FlyMoney* fly = flyMoney.Get();
   Transform* target = flyMoneyTarget.Get();
   if (!fly || !target) {
-    Log::Error("DoFlyFish: the HUD has no flying fish or no fish counter; the fish land at once");
+    Log::Error("UIManager on '", gameObject()->name,
+               "': no flying fish or no fish counter; the fish land at once");
     if (callback) callback();
     return;
   }
@@ -201,7 +204,8 @@ void UIManager::DoFlyKey(const Vector3& start, std::function<void()> callback) {
   FlyMoney* fly = flyMoney.Get();
   Transform* target = flykeyTarget.Get();
   if (!fly || !target) {
-    Log::Error("DoFlyKey: the HUD has no flying key or no key counter; the key lands at once");
+    Log::Error("UIManager on '", gameObject()->name,
+               "': no flying key or no key counter; the key lands at once");
     if (callback) callback();
     return;
   }
@@ -325,7 +329,7 @@ void UIManager::OnPauseButtonClick() {
   SoundManager::Instance()->Click();
   // Without a pause popup nothing could resume the game: the pause is refused instead.
   if (!popupPause) {
-    Log::Warning("Pause: the HUD has no pause popup; the game goes on");
+    Log::Warning("UIManager on '", gameObject()->name, "': no pause popup; the game goes on");
     return;
   }
   Time::timeScale = 0.f;
@@ -345,7 +349,7 @@ void UIManager::ShowHint(int highLightType) {
     if (GameManager* game = GameManager::InstanceIfExists())
       game->HighlightAll(highLightType);
     else
-      Log::Warning("Hint: the ad paid but there is no GameManager to put the markers up");
+      Log::Warning("the hint ad paid but there is no GameManager to put the markers up");
   });
 }
 

@@ -146,7 +146,7 @@ TEST_F(AudioSourceTest, AnInactiveSourceRefusesToPlayAndPlayOnAwakeStartsItWhenA
   object->SetActive(false);
   source->Play();
   EXPECT_FALSE(source->isPlaying());
-  EXPECT_TRUE(log.Contains(LogLevel::Warning, "'Radio'"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "AudioSource on 'Radio' cannot play"));
 
   object->SetActive(true);
   EXPECT_FALSE(source->isPlaying());  // nothing was queued up while inactive

@@ -162,7 +162,7 @@ TEST_F(CharacterControllerTest, ADisabledControllerIgnoresMoveAndIsNotCollidedWi
   EXPECT_EQ(cc->Move({1, 0, 0}), CollisionFlags::None);
   cc->Move({1, 0, 0});
   EXPECT_EQ(Feet(cat), before);
-  EXPECT_EQ(log.Count(LogLevel::Warning), 1);  // said once, not every frame
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);  // said once, not every frame
   EXPECT_FALSE(Physics::Raycast({0, 0.5f, -3}, Vec3::forward, 6.f));
   // A ball dropped where the cat stands lands on the floor through it.
   GameObject* ball = GameObject::Create("ball");

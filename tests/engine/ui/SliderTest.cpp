@@ -59,7 +59,7 @@ TEST_F(SliderTest, SettingTheValueRaisesOneEventPerChange) {
   EXPECT_NEAR(HandleX(), 420, 1e-3);
 
   slider->SetValue(std::nanf(""));
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "Slider 'Music'"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "of the slider 'Music' is not a number"));
   EXPECT_FLOAT_EQ(slider->value(), 0.8f);
 
   slider->minValue = 0;

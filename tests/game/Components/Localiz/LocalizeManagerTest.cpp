@@ -39,7 +39,7 @@ TEST_F(LocalizeManagerTest, ASecondChangeWhileTheFirstWaitsIsDropped) {
   lm->ChangeLocale(42);  // no such language: logged, nothing changes
   Step(3);
   EXPECT_EQ(LocalizationSettings::Get().SelectedLocale().code, "ja");
-  EXPECT_TRUE(log.Contains(LogLevel::Warning, "no language 42"));
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "language 42 is not one of the"));
 }
 
 TEST_F(LocalizeManagerTest, CountryCodesAreWrittenOnceAndNeverOverwritten) {

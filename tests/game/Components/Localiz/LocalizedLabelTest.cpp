@@ -63,6 +63,7 @@ TEST_F(LocalizedLabelTest, AMissingTextIsReportedAndAnUnknownKeyShowsAsMissing) 
   RectTransform* rt = RectTransform::Create("Label");
   auto* label = rt->gameObject()->AddComponent<LocalizedLabel>();
   label->Apply("x");
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "LocalizedLabel on 'Label'"));
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "no Text to write on"));
   auto* text = rt->gameObject()->AddComponent<Text>();
   label->key = "No such label";

@@ -7,12 +7,14 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/Tween.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/platform/AssetDirectory.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneFile.h"
 #include "game/Components/Object/MoleLover/MoleMiniGame.h"
 #include "game/Components/Object/Mouse/MouseCage.h"
 #include "game/Components/Object/Mouse/MouseMiniGame.h"
+#include "game/Components/Player/MouseLookCam.h"
 #include "game/Components/Player/Player.h"
 #include "game/Components/Quest/MiniGame.h"
 #include "game/Components/Quest/QuestManager.h"
@@ -175,6 +177,45 @@ TEST_F(MiniGamesInHouseTest, ThreeCatchesWinTheHuntAndTheMiceGoHomeWithTheCageSh
     EXPECT_EQ(m->transform()->position(), m->startPos);
     EXPECT_FALSE(m->agent->enabled());
   }
+}
+
+// The mice are small things on the floor, not walls: the cat's view finds one at rest, and the
+// cat walks out from the cage between the two mice waiting in front of it (they stand taller than
+// the cat's step).
+TEST_F(MiniGamesInHouseTest, TheCatAimsAtAMouseAtRestAndWalksOverTheMice) {
+  ASSERT_GE(mice.size(), 4u);
+  const Transform* cage = mouse->listMiniGameObject[0]->transform();
+  const Vector3 between =
+      (mice[2]->transform()->position() + mice[3]->transform()->position()) * 0.5f;
+  Vector3 out = between - cage->position();
+  out.y = 0;
+  out = Vec3::Normalized(out);
+  CharacterController* body = cat->GetComponent<CharacterController>();
+  ASSERT_NE(body, nullptr);
+  body->SetEnabled(false);
+  cat->transform()->SetPosition(cage->position() + Vec3::up * 0.01f);
+  body->SetEnabled(true);
+  MouseLookCam* look = cat->mouseLookCam.Get();
+  ASSERT_NE(look, nullptr);
+  const auto lookAlong = [look](const Vector3& d) {
+    look->rotationX = Mathf::Rad2Deg * std::atan2(d.x, d.z);
+    look->rotationY = Mathf::Rad2Deg * std::atan2(d.y, std::hypot(d.x, d.z));
+    look->camFPS->SetRotation(Quat::Euler(-look->rotationY, look->rotationX, 0));
+  };
+  // Twice: the view sits ahead of the cat's centre and moves as the cat turns.
+  for (int i = 0; i < 2; ++i) {
+    lookAlong(mice[2]->transform()->position() + Vec3::up * 0.045f - look->camFPS->position());
+    Step(3);
+  }
+  EXPECT_EQ(cat->interactingObject.Get(), mice[2]->GetComponent<LoadableObject>());
+
+  lookAlong(out);
+  InputDevice::SetAxis("Vertical", 1.f);
+  Advance(1.0);
+  InputDevice::ClearAxis("Vertical");
+  EXPECT_GT(Vec3::Dot(cat->transform()->position() - between, out), 0.3f)
+      << "the cat stopped at the mice";
+  EXPECT_EQ(WarningsAndErrors(), 0);
 }
 
 // While the mole game runs, the mouse hole's Play does nothing: one mini game at a time.

@@ -7,6 +7,8 @@
 #include "engine/scene/SceneFile.h"
 #include "engine/services/LocalizationSettings.h"
 #include "engine/ui/Ui.h"
+#include "game/Components/Object/Chest.h"
+#include "game/Components/Quest/QuestManager.h"
 #include "game/Components/UI/PopupReward.h"
 #include "game/Components/UI/UIManager.h"
 #include "game/GameComponents.h"
@@ -167,6 +169,64 @@ TEST_F(PopupRewardTest, RewardsInARowReuseThePooledItemsAndEachTypeClaimsItsOwnW
     EXPECT_EQ(Item(i)->transform()->parent(), popup->itemParent->transform()) << i;
   }
 }
+
+// A chest's lid opens over a second, then the chest goes and the popup offers its 2 fish. Claiming
+// them, by closing or by a watched triple ad, reports the main quest when it is about exactly the
+// chest, before the fish fly; a quest about the chest among other things is not reported.
+enum class Claim { Close, Triple };
+struct ChestCase {
+  Claim claim;
+  std::vector<const char*> mask;
+  int reported;
+  int fish;
+};
+class ChestRewardTest : public PopupRewardTest, public ::testing::WithParamInterface<ChestCase> {};
+
+TEST_P(ChestRewardTest, AChestsRewardCountsForTheChestQuestWhenClaimed) {
+  const ChestCase c = GetParam();
+  Start();
+  Advance(0.6);  // the boot's pause is over
+  // A returning player's visit: the quests start without the opening cut scene.
+  Prefs::CURRENT_MAIN_QUEST(18);
+  auto* quests = GameObject::Create("Quests")->AddComponent<QuestManager>();
+  Step();
+  quests->currentQuestData.target = 2;
+  ObjectTypeMask mask = 0;
+  for (const char* name : c.mask)
+    for (const auto& e : EnumNames<ObjectType>::table)
+      if (std::string(e.name) == name) mask |= Mask(e.value);
+  quests->currentQuestData.highLightType = static_cast<ObjectType>(mask);
+  GameObject* chestObject = LoadTemplate("props/chest");
+  chestObject->GetComponent<Chest>()->Open();
+  Advance(0.9);
+  EXPECT_TRUE(chestObject->activeSelf()) << "the lid is still opening";
+  EXPECT_FALSE(Shown());
+  Advance(0.2);
+  EXPECT_FALSE(chestObject->activeSelf());
+  ASSERT_TRUE(Shown());
+  ASSERT_EQ(popup->listReward.size(), 1u);
+  EXPECT_EQ(popup->listReward[0].type, RewardType::Fish);
+  EXPECT_EQ(popup->listReward[0].amount, 2);
+  Step(2);
+  if (c.claim == Claim::Close) {
+    ASSERT_TRUE(popup->closeButton->Press());
+  } else {
+    ASSERT_TRUE(popup->tripleButton->Press());
+    EXPECT_EQ(Prefs::MAIN_QUEST_PROCESS(), 0) << "nothing counts before the ad has paid";
+    ASSERT_NE(Screen(), nullptr);
+    WatchToTheEnd();
+  }
+  EXPECT_EQ(Prefs::MAIN_QUEST_PROCESS(), c.reported);
+  EXPECT_EQ(Prefs::SAVE_FISH(), 0);
+  Land();
+  EXPECT_EQ(Prefs::SAVE_FISH(), c.fish);
+}
+
+INSTANTIATE_TEST_SUITE_P(ByClaim, ChestRewardTest,
+                         ::testing::Values(ChestCase{Claim::Close, {"Chest"}, 1, 2},
+                                           ChestCase{Claim::Triple, {"Chest"}, 1, 6},
+                                           ChestCase{Claim::Close, {"Chest", "Key"}, 0, 2},
+                                           ChestCase{Claim::Triple, {"Key"}, 0, 6}));
 
 }  // namespace
 }  // namespace hc::test

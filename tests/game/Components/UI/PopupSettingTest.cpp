@@ -83,7 +83,7 @@ TEST_F(PopupSettingTest, WithNoUsableSavedLanguageItShowsTheLanguageInUseAndWalk
     PopupSetting* popup = OpenAtHome(stored);
     EXPECT_EQ(popup->selectedLanguageId, 2);
     EXPECT_EQ(popup->languageText->text(), "Deutsch");
-    EXPECT_EQ(log.Contains(LogLevel::Warning, "saved language 42"), stored == 42);
+    EXPECT_EQ(log.Contains(LogLevel::Warning, "saved value 'Save.Language' is 42"), stored == 42);
     ASSERT_TRUE(Press(popup->languageButtonRight));
     Step(2);
     EXPECT_EQ(Prefs::SAVE_LANGUAGE(), 3);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/anim/AnimationEvent.h"
+#include "engine/core/Core.h"
+#include "engine/data/FieldsFwd.h"
+
+namespace hc {
+
+// The relay on the chest's model: the opening clip calls OnOpen when the lid is open, and the
+// scene wires what that reaches (the chest's own OnOpen).
+class ChestAnimationEvent : public MonoBehaviour, public AnimationEventReceiver {
+ public:
+  static void Describe(Fields<ChestAnimationEvent>& f);
+
+  Event<> OnOpenEvent;
+
+  void OnOpen() { OnOpenEvent.Invoke(); }
+
+  bool ReceiveAnimationEvent(const AnimationEvent& event) override;
+};
+
+}  // namespace hc
