@@ -462,11 +462,12 @@ void SceneRenderer::OutlinePass(const RenderFrame& f, GLuint target, int w, int 
   glUniform2f(outlineComposite_.Uniform("uStep"), px / static_cast<float>(w),
               px / static_cast<float>(h));
   float colors[12];
+  const Color* lines[3] = {&s.lineColor0, &s.lineColor1, &s.lineColor2};
   for (int i = 0; i < 3; ++i) {
-    colors[i * 4 + 0] = s.lineColors[i].r;
-    colors[i * 4 + 1] = s.lineColors[i].g;
-    colors[i * 4 + 2] = s.lineColors[i].b;
-    colors[i * 4 + 3] = s.lineColors[i].a;
+    colors[i * 4 + 0] = lines[i]->r;
+    colors[i * 4 + 1] = lines[i]->g;
+    colors[i * 4 + 2] = lines[i]->b;
+    colors[i * 4 + 3] = lines[i]->a;
   }
   glUniform4fv(outlineComposite_.Uniform("uLineColor"), 3, colors);
   glUniform1f(outlineComposite_.Uniform("uIntensity"), Mathf::Clamp01(s.lineIntensity));

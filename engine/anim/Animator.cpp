@@ -142,10 +142,6 @@ int Animator::GetInteger(std::string_view name) const {
   return i >= 0 ? values_[i].i : 0;
 }
 
-bool Animator::HasParameter(std::string_view name) const {
-  return controller_ && controller_->FindParameter(name) >= 0;
-}
-
 // ---- state ----
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo() const {

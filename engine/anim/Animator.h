@@ -21,7 +21,6 @@ struct AnimatorStateInfo {
   float length = 0.f;          // seconds
   bool loop = false;
   bool IsName(std::string_view n) const { return !name.empty() && name == n; }
-  bool IsTag(std::string_view t) const { return !tag.empty() && tag == t; }
 };
 
 // A cross-fade in progress: the renderer blends the previous state's pose into the current one.
@@ -42,7 +41,7 @@ struct AnimatorTransitionInfo {
 // The curves' objects are found by path once, when the animator first steps, and again after its
 // object's hierarchy changes (an object below it added, removed or moved) or its controller does;
 // a path that names nothing, or an object without the component a property needs, logs one
-// warning and that curve moves nothing. Renaming an object below it takes RebindTargets().
+// warning and that curve moves nothing.
 //
 // Each step advances the current state's clip, calls the events passed (on the object's
 // AnimationEventReceivers, see AnimationEvent.h), then takes the first transition that applies:
@@ -79,7 +78,6 @@ class Animator final : public Behaviour {
   bool GetBool(std::string_view name) const;
   float GetFloat(std::string_view name) const;
   int GetInteger(std::string_view name) const;
-  bool HasParameter(std::string_view name) const;
 
   AnimatorStateInfo GetCurrentAnimatorStateInfo() const;
   std::string_view currentStateName() const;
@@ -91,8 +89,6 @@ class Animator final : public Behaviour {
   void Play(std::string_view stateName, float normalizedTime = 0.f);
   // Back to the default state with default parameters.
   void Rebind();
-  // Finds the curves' objects again on the next step (after renaming objects below this one).
-  void RebindTargets() { boundController_ = nullptr; }
 
   // One step of `seconds` (already scaled for the update mode). The animation phase calls it;
   // tools that scrub may too.

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/ObjectPath.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/data/Fields.h"
@@ -133,34 +134,13 @@ GameObject* PlayableDirector::GetBinding(std::string_view trackName) {
   return Bound(static_cast<size_t>(i));
 }
 
-void PlayableDirector::ClearBindings() {
-  explicit_.clear();
-  bindingsResolved_ = false;
-}
-
 GameObject* PlayableDirector::Bound(size_t track) const {
   return track < resolved_.size() ? resolved_[track].Get() : nullptr;
 }
 
 GameObject* PlayableDirector::FindBound(const std::string& path) const {
   if (path.empty()) return nullptr;
-  if (Transform* t = transform() ? transform()->Find(path) : nullptr) return t->gameObject();
-  size_t slash = path.find('/');
-  std::string_view first = std::string_view(path).substr(0, slash);
-  std::string_view rest =
-      slash == std::string::npos ? std::string_view{} : std::string_view(path).substr(slash + 1);
-  GameObject* found = nullptr;
-  detail::ForEachLoadedObject(true, [&](GameObject& g) {
-    if (g.name == first) {
-      if (rest.empty()) {
-        found = &g;
-      } else if (Transform* t = g.transform()->Find(rest)) {
-        found = t->gameObject();
-      }
-    }
-    return found == nullptr;
-  });
-  return found;
+  return FindObjectByPath(gameObject(), path);
 }
 
 void PlayableDirector::ResolveBindings() {

@@ -27,12 +27,12 @@ enum class DirectorWrapMode {
 // Plays a timeline on the scene: the cut-scene player. Steps in the animation phase, on game time
 // unless set to unscaled time.
 //
-// Tracks find their objects by the track's "binding", a path resolved when the timeline first
-// plays or is evaluated: first below this director's own object ("Rig/Camera" = a child Rig with a
-// child Camera), then among every loaded object, inactive ones included ("Doduze" = the first
-// object of that name; "House/Doduze" = Doduze under an object named House). SetBinding names the
-// object from code instead and wins over the path. A track whose object cannot be found logs a
-// warning and is skipped.
+// Tracks find their objects by the track's "binding", an object path read from this director's
+// own object when the timeline first plays or is evaluated, as scene files' references read
+// (engine/core/ObjectPath.h): "Rig/Camera" is a child Rig with a child Camera, "/Doduze/Model"
+// starts at the root object Doduze; inactive objects count. SetBinding names the object from code
+// instead and wins over the path. A track whose object cannot be found logs a warning and is
+// skipped (a scene file's check reports the path beforehand).
 //
 // While playing, each step applies the activation and transform tracks at the new time, then fires
 // the animator triggers and signals the playhead passed, in time order (those at time 0 on the
@@ -79,7 +79,6 @@ class PlayableDirector final : public Behaviour {
 
   void SetBinding(std::string_view trackName, GameObject* object);
   GameObject* GetBinding(std::string_view trackName);
-  void ClearBindings();
 
   // One step of `seconds` (already scaled for the update mode); the animation phase calls it.
   void Advance(float seconds);

@@ -61,12 +61,6 @@ class Event {
     for (const auto& l : listeners_) n += l.binder ? 1 : 0;
     return n;
   }
-  // The target of the i-th persistent call (null once it is gone).
-  Object* PersistentTarget(size_t i) const {
-    for (const auto& l : listeners_)
-      if (l.binder && i-- == 0) return ObjectTable::Resolve(l.object);
-    return nullptr;
-  }
 
   Token Add(std::function<void(Args...)> fn) {
     Listener l;

@@ -157,15 +157,6 @@ GameObject* GameObject::Find(std::string_view name) {
   return found;
 }
 
-GameObject* GameObject::FindWithTag(std::string_view t) {
-  GameObject* found = nullptr;
-  detail::ForEachLoadedObject(false, [&](GameObject& g) {
-    if (g.tag == t) found = &g;
-    return found == nullptr;
-  });
-  return found;
-}
-
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view t) {
   std::vector<GameObject*> out;
   detail::ForEachLoadedObject(false, [&](GameObject& g) {

@@ -58,7 +58,6 @@ class GameObject final : public Object {
 
   // The first active object with this name in the loaded scenes, or null.
   static GameObject* Find(std::string_view name);
-  static GameObject* FindWithTag(std::string_view tag);
   static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 
   bool isDestroying() const { return destroying_; }

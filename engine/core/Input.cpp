@@ -47,7 +47,6 @@ struct InputState {
   int touchOrder = 0;
   Vector2 pointer{0}, lastPointer{0}, pointerDelta{0};
   std::array<bool, 3> mouseHeld{}, mouseDown{}, mouseUp{};
-  bool anyDown = false;
 };
 
 InputState& S() {
@@ -120,11 +119,6 @@ float Input::GetAxisRaw(std::string_view name) {
 bool Input::GetKey(KeyCode key) { return S().held[K(key)]; }
 bool Input::GetKeyDown(KeyCode key) { return S().down[K(key)]; }
 bool Input::GetKeyUp(KeyCode key) { return S().up[K(key)]; }
-bool Input::anyKey() {
-  auto& s = S();
-  return std::any_of(s.held.begin(), s.held.end(), [](bool b) { return b; }) || GetMouseButton(0);
-}
-bool Input::anyKeyDown() { return S().anyDown; }
 
 bool Input::GetMouseButton(int button) {
   if (button == 0) {
@@ -196,7 +190,6 @@ void InputDevice::BeginFrame(float dt) {
   s.up.fill(false);
   s.mouseDown.fill(false);
   s.mouseUp.fill(false);
-  s.anyDown = false;
   // Touches that ended last frame are gone; the rest are stationary until an event says otherwise.
   std::erase_if(s.touches, [](const TouchRecord& t) {
     return t.touch.phase == TouchPhase::Ended || t.touch.phase == TouchPhase::Canceled;
@@ -233,7 +226,6 @@ void InputDevice::BeginFrame(float dt) {
         if (s.held[k] == down) break;
         s.held[k] = down;
         (down ? s.down : s.up)[k] = true;
-        s.anyDown = s.anyDown || down;
         break;
       }
       case EventType::Mouse: {
@@ -271,7 +263,6 @@ void InputDevice::BeginFrame(float dt) {
           r.order = ++s.touchOrder;
           r.touchedThisFrame = true;
           s.touches.push_back(r);
-          s.anyDown = true;
           break;
         }
         if (!t) break;  // an end or move for a finger that is not down

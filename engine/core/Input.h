@@ -114,8 +114,6 @@ class Input {
   static bool GetKey(KeyCode key);
   static bool GetKeyDown(KeyCode key);
   static bool GetKeyUp(KeyCode key);
-  static bool anyKey();
-  static bool anyKeyDown();
 
   // Button 0 is the primary touch (the mouse is finger 0 on the desktop).
   static bool GetMouseButton(int button);

@@ -24,9 +24,6 @@ float DeltaAngle(float current, float target) {
   if (d <= -180.f) d += 360.f;
   return d;
 }
-bool Approximately(float a, float b) {
-  return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-6f);
-}
 }  // namespace Mathf
 
 namespace Vec3 {
@@ -133,7 +130,6 @@ Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float max
   return Slerp(from, to, std::min(1.f, maxDegrees / angle));
 }
 
-Quaternion Inverse(const Quaternion& q) { return glm::inverse(q); }
 }  // namespace Quat
 
 }  // namespace hc

@@ -26,7 +26,6 @@ struct Color {
 struct Ray {
   Vector3 origin{0};
   Vector3 direction{0, 0, 1};
-  Vector3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
 namespace Mathf {
@@ -43,7 +42,6 @@ float InverseLerp(float a, float b, float value);
 float MoveTowards(float current, float target, float maxDelta);
 // Shortest difference between two angles in degrees, in (-180, 180].
 float DeltaAngle(float current, float target);
-bool Approximately(float a, float b);
 }  // namespace Mathf
 
 namespace Vec3 {
@@ -86,7 +84,6 @@ Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);  // t clamp
 Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees);
 // Angle in degrees between two rotations, in [0, 180].
 float Angle(const Quaternion& a, const Quaternion& b);
-Quaternion Inverse(const Quaternion& q);
 }  // namespace Quat
 
 }  // namespace hc

@@ -47,8 +47,6 @@ Object* ObjectTable::Resolve(ObjectId id) {
   return s.generation == id.generation ? s.object : nullptr;
 }
 
-size_t ObjectTable::LiveCount() { return Slots().size() - 1 - FreeList().size(); }
-
 Object::Object() : id_(ObjectTable::Register(this)) {}
 Object::Object(std::string n) : name(std::move(n)), id_(ObjectTable::Register(this)) {}
 Object::Object(const Object& other) : name(other.name), id_(ObjectTable::Register(this)) {}

@@ -22,7 +22,6 @@ class ObjectTable {
   static ObjectId Register(Object* object);
   static void Unregister(ObjectId id);
   static Object* Resolve(ObjectId id);
-  static size_t LiveCount();
 
  private:
   struct Slot {
@@ -44,7 +43,6 @@ class Object {
   virtual ~Object();
 
   ObjectId id() const { return id_; }
-  int GetInstanceID() const { return static_cast<int>(id_.index); }
 
   std::string name;
 

@@ -88,19 +88,4 @@ Vector3 Random::insideUnitSphere() {
   }
 }
 
-Vector3 Random::onUnitSphere() {
-  for (;;) {
-    Vector3 p = insideUnitSphere();
-    float m = glm::length(p);
-    if (m > 1e-3f) return p / m;
-  }
-}
-
-Vector2 Random::insideUnitCircle() {
-  for (;;) {
-    Vector2 p(Range(-1.f, 1.f), Range(-1.f, 1.f));
-    if (glm::dot(p, p) <= 1.f) return p;
-  }
-}
-
 }  // namespace hc

@@ -22,8 +22,6 @@ class Random {
   // A float in [0, 1].
   static float value();
   static Vector3 insideUnitSphere();
-  static Vector3 onUnitSphere();
-  static Vector2 insideUnitCircle();
 
  private:
   static uint32_t Next();

@@ -109,12 +109,6 @@ Scene* SceneManager::GetSceneAt(int index) {
   return nullptr;
 }
 
-Scene* SceneManager::GetSceneByName(std::string_view name) {
-  for (auto& s : St().scenes)
-    if (s->name() == name) return s.get();
-  return nullptr;
-}
-
 void DontDestroyOnLoad(GameObject* object) {
   if (!object) return;
   auto& st = St();

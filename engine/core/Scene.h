@@ -16,7 +16,6 @@ class Scene {
  public:
   const std::string& name() const { return name_; }
   int buildIndex() const { return buildIndex_; }
-  bool isLoaded() const { return loaded_; }
   std::vector<GameObject*> GetRootGameObjects() const;
   int rootCount() const { return static_cast<int>(roots_.size()); }
 
@@ -78,7 +77,6 @@ class SceneManager {
   static int
   sceneCount();  // loaded scenes, the DontDestroyOnLoad scene included when it has objects
   static Scene* GetSceneAt(int index);
-  static Scene* GetSceneByName(std::string_view name);
 
   // Raised after a scene's objects have had Awake and OnEnable.
   static inline Event<Scene&> sceneLoaded;

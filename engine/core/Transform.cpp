@@ -112,10 +112,6 @@ void Transform::SetSiblingIndex(int index) {
   list.insert(list.begin() + to, std::move(self));
 }
 
-void Transform::SetAsLastSibling() {
-  SetSiblingIndex(static_cast<int>(gameObject()->OwnerList().size()) - 1);
-}
-
 void Transform::MarkDirty() {
   // If this node is dirty and flagged, its whole subtree already is (parents clean before
   // children).
@@ -191,7 +187,6 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
 Vector3 Transform::forward() const { return rotation() * Vec3::forward; }
 Vector3 Transform::right() const { return rotation() * Vec3::right; }
 Vector3 Transform::up() const { return rotation() * Vec3::up; }
-void Transform::SetForward(const Vector3& d) { SetRotation(Quat::LookRotation(d, Vec3::up)); }
 
 void Transform::LookAt(const Vector3& worldPoint, const Vector3& worldUp) {
   Vector3 d = worldPoint - position();
@@ -229,9 +224,6 @@ Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
 Vector3 Transform::TransformDirection(const Vector3& d) const { return rotation() * d; }
 Vector3 Transform::InverseTransformDirection(const Vector3& d) const {
   return glm::inverse(rotation()) * d;
-}
-Vector3 Transform::TransformVector(const Vector3& v) const {
-  return Vector3(localToWorldMatrix() * Vector4(v, 0));
 }
 
 }  // namespace hc

@@ -28,7 +28,6 @@ class Transform final : public Component {
   int GetSiblingIndex() const;
   void SetSiblingIndex(int index);
   void SetAsFirstSibling() { SetSiblingIndex(0); }
-  void SetAsLastSibling();
   bool IsChildOf(const Transform* other) const;  // true for itself too
 
   // Local pose.
@@ -54,7 +53,6 @@ class Transform final : public Component {
   Vector3 forward() const;
   Vector3 right() const;
   Vector3 up() const;
-  void SetForward(const Vector3& direction);
 
   void LookAt(const Vector3& worldPoint, const Vector3& worldUp = Vec3::up);
   void LookAt(const Transform* target, const Vector3& worldUp = Vec3::up);
@@ -66,7 +64,6 @@ class Transform final : public Component {
   Vector3 InverseTransformPoint(const Vector3& p) const;
   Vector3 TransformDirection(const Vector3& d) const;         // rotation only
   Vector3 InverseTransformDirection(const Vector3& d) const;  // rotation only
-  Vector3 TransformVector(const Vector3& v) const;            // rotation and scale
   const Matrix4x4& localToWorldMatrix() const;
   Matrix4x4 worldToLocalMatrix() const;
 

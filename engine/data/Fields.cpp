@@ -362,6 +362,36 @@ void QueueEventCalls(const Json& j, ReadContext& ctx, const std::string& at,
 
 }  // namespace fields
 
+bool FieldLimit::Accepts(const Json& j, ReadContext& ctx, const std::string& at) const {
+  if (kind == Kind::Length) {
+    if (!j.is_array() && !j.is_object()) return true;
+    const size_t n = j.size();
+    if (n >= static_cast<size_t>(lo) && n <= static_cast<size_t>(hi)) return true;
+    if (lo == hi)
+      ctx.reader.Error(at, n, n == 1 ? " entry" : " entries", ", expected ", lo);
+    else
+      ctx.reader.Error(at, n, n == 1 ? " entry" : " entries", ", expected ", lo, "..", hi);
+    return false;
+  }
+  auto judge = [&](const Json& v, const std::string& where) {
+    if (!v.is_number()) return true;
+    const double x = v.get<double>();
+    if (kind == Kind::Min && !(x >= lo)) {
+      ctx.reader.Error(where, v.dump(), " is below the minimum ", lo);
+      return false;
+    }
+    if (kind == Kind::Range && !(x >= lo && x <= hi)) {
+      ctx.reader.Error(where, v.dump(), " is outside ", lo, "..", hi);
+      return false;
+    }
+    return true;
+  };
+  if (!j.is_array()) return judge(j, at);
+  bool ok = true;
+  for (size_t i = 0; i < j.size(); ++i) ok = judge(j[i], at + "[" + std::to_string(i) + "]") && ok;
+  return ok;
+}
+
 const FieldTable::Field* FieldTable::Find(std::string_view name) const {
   for (const Field& f : fields_)
     if (f.name == name) return &f;
@@ -393,7 +423,11 @@ void FieldTable::ReadObject(void* self, const Json& object, ReadContext& ctx, co
     if (!f.fromFiles) continue;
     const std::string key = fileKey(f.name);
     auto it = object.find(key);
-    if (it != object.end()) f.read(self, *it, ctx, DataReader::Field(at, key));
+    if (it == object.end()) continue;
+    const std::string fieldAt = DataReader::Field(at, key);
+    bool fits = true;
+    for (const FieldLimit& limit : f.limits) fits = limit.Accepts(*it, ctx, fieldAt) && fits;
+    if (fits) f.read(self, *it, ctx, fieldAt);
   }
 }
 

@@ -22,6 +22,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/Check.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
@@ -118,11 +119,28 @@ struct MethodInfo {
   std::function<void(void* self, const std::any* arg)> invoke;
 };
 
+// A limit on a field's value, judged on the file's value before it is read: a value outside it is
+// an error line ("pieceCount: 500 is outside 6..12") and the field keeps what it had.
+struct FieldLimit {
+  enum class Kind {
+    Range,   // a number (each number of a vector or list) from lo to hi
+    Min,     // a number (each number of a vector or list) of at least lo
+    Length,  // a list (or named entries) of lo to hi entries
+  };
+  Kind kind;
+  double lo;
+  double hi;
+  // False, with the error line, when `j` breaks the limit. A value of the wrong kind passes here:
+  // its reader reports it.
+  bool Accepts(const Json& j, ReadContext& ctx, const std::string& at) const;
+};
+
 // The type-erased table; `self` is always a pointer to the exact described type.
 class FieldTable {
  public:
   struct Field {
     std::string name;
+    std::vector<FieldLimit> limits;
     std::function<void(void* self, const Json&, ReadContext&, const std::string& at)> read;
     // For a clone: sets the copy's value from the original's, re-pointed at the clone's objects.
     // Empty for values without references or events (the copy constructor carries those).
@@ -588,6 +606,15 @@ class Fields {
     return *this;
   }
 
+  // Limits on the field added last: `.Add("pieceCount", &BreakPieces::pieceCount).Range(6, 12)`.
+  // Range and Min take a number, or each number of a vector or list; Length counts a list's
+  // entries.
+  Fields& Range(double lo, double hi) { return Limit({FieldLimit::Kind::Range, lo, hi}); }
+  Fields& Min(double lo) { return Limit({FieldLimit::Kind::Min, lo, 0}); }
+  Fields& Length(size_t lo, size_t hi) {
+    return Limit({FieldLimit::Kind::Length, static_cast<double>(lo), static_cast<double>(hi)});
+  }
+
   // The fields and methods of a base class, from its own table.
   template <typename B>
   Fields& Inherit(void (*describe)(Fields<B>&)) {
@@ -600,6 +627,12 @@ class Fields {
 
  private:
   static T* Self(const Up& up, void* self) { return static_cast<T*>(up ? up(self) : self); }
+  Fields& Limit(FieldLimit limit) {
+    HC_ASSERT(!table_.mutableFields().empty() && table_.mutableFields().back().fromFiles);
+    HC_ASSERT(limit.kind == FieldLimit::Kind::Min || limit.lo <= limit.hi);
+    table_.mutableFields().back().limits.push_back(limit);
+    return *this;
+  }
 
   FieldTable& table_;
   Up up_;

@@ -26,7 +26,7 @@ void NavMeshSource::OnDisable() {
 }
 
 void NavMeshSource::Describe(Fields<NavMeshSource>& f) {
-  f.Prop("area", &NavMeshSource::area, &NavMeshSource::SetArea);
+  f.Prop("area", &NavMeshSource::area, &NavMeshSource::SetArea).Range(0, NavArea::kCount - 1);
 }
 
 }  // namespace hc

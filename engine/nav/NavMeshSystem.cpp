@@ -72,12 +72,6 @@ NavMeshSystem::Stats NavMeshSystem::stats() const {
   return s;
 }
 
-void NavMeshSystem::SetSettings(const NavMeshBuildSettings& settings) {
-  if (settings == settings_) return;
-  settings_ = settings;
-  dirty_ = true;
-}
-
 void NavMeshSystem::SceneBuilt(Scene&) {
   // The scene's objects exist but have not woken up: bake now, while the level loads.
   dirty_ = true;

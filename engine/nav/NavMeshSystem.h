@@ -40,7 +40,6 @@ class NavMeshSystem final : public EngineSystem {
   void Animate(float deltaTime, float unscaledDeltaTime) override;
 
   const NavMeshBuildSettings& settings() const { return settings_; }
-  void SetSettings(const NavMeshBuildSettings& settings);
   // The geometry may have changed: the next use looks again.
   void MarkDirty() { dirty_ = true; }
   // Brings the mesh up to date with the loaded scenes now. False when there is no mesh.

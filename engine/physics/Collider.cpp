@@ -218,11 +218,6 @@ void CapsuleCollider::AppendTriangles(std::vector<Vector3>& vertices,
 
 // ---- MeshCollider ----
 
-void MeshCollider::SetMesh(std::shared_ptr<const TriangleMesh> mesh) {
-  mesh_ = std::move(mesh);
-  Rebuild();
-}
-
 std::unique_ptr<btCollisionShape> MeshCollider::MakeShape(const Vector3& scale,
                                                           detail::ColliderRuntime& runtime) const {
   std::string error;
@@ -276,7 +271,9 @@ void Collider::Describe(Fields<Collider>& f) {
   f.Prop("isTrigger", &Collider::isTrigger, &Collider::SetIsTrigger)
       .Prop("center", &Collider::center, &Collider::SetCenter)
       .Prop("friction", &Collider::friction, &Collider::SetFriction)
-      .Prop("bounciness", &Collider::bounciness, &Collider::SetBounciness);
+      .Min(0)
+      .Prop("bounciness", &Collider::bounciness, &Collider::SetBounciness)
+      .Range(0, 1);
 }
 
 void BoxCollider::Describe(Fields<BoxCollider>& f) {
@@ -285,14 +282,18 @@ void BoxCollider::Describe(Fields<BoxCollider>& f) {
 
 void SphereCollider::Describe(Fields<SphereCollider>& f) {
   f.Inherit(&Collider::Describe)
-      .Prop("radius", &SphereCollider::radius, &SphereCollider::SetRadius);
+      .Prop("radius", &SphereCollider::radius, &SphereCollider::SetRadius)
+      .Min(0);
 }
 
 void CapsuleCollider::Describe(Fields<CapsuleCollider>& f) {
   f.Inherit(&Collider::Describe)
       .Prop("radius", &CapsuleCollider::radius, &CapsuleCollider::SetRadius)
+      .Min(0)
       .Prop("height", &CapsuleCollider::height, &CapsuleCollider::SetHeight)
-      .Prop("direction", &CapsuleCollider::direction, &CapsuleCollider::SetDirection);
+      .Min(0)
+      .Prop("direction", &CapsuleCollider::direction, &CapsuleCollider::SetDirection)
+      .Range(0, 2);
 }
 
 // The triangles come from code (a floor plan, a composite model); files set the common fields.

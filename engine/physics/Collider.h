@@ -165,7 +165,6 @@ class MeshCollider final : public Collider {
   MeshCollider() = default;
   explicit MeshCollider(std::shared_ptr<const TriangleMesh> mesh) : mesh_(std::move(mesh)) {}
   const std::shared_ptr<const TriangleMesh>& mesh() const { return mesh_; }
-  void SetMesh(std::shared_ptr<const TriangleMesh> mesh);
   void AppendTriangles(std::vector<Vector3>& vertices, std::vector<int>& indices) const override;
 
  protected:

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "engine/core/Check.h"
 #include "engine/core/Math.h"
 
 namespace hc {
@@ -33,10 +32,6 @@ struct Collision {
   std::vector<ContactPoint> contacts;  // empty on exit
 
   int contactCount() const { return static_cast<int>(contacts.size()); }
-  const ContactPoint& GetContact(int index) const {
-    HC_ASSERT(index >= 0 && index < contactCount());
-    return contacts[static_cast<size_t>(index)];
-  }
 };
 
 }  // namespace hc

@@ -14,8 +14,6 @@ using detail::FromBt;
 using detail::ToBt;
 
 namespace {
-constexpr float kMinimumMass = 1e-4f;
-
 bool Finite(const Vector3& v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
@@ -156,30 +154,6 @@ void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& position
   body.activate(true);
 }
 
-void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
-  if (!runtime_ || isKinematic_ || !Finite(torque)) return;
-  btRigidBody& body = *runtime_->body;
-  // The inertia tensor turns an angular acceleration or velocity change into torque terms.
-  btMatrix3x3 inertia = body.getInvInertiaTensorWorld();
-  bool rotates = inertia.determinant() != 0;
-  btVector3 t = ToBt(torque);
-  switch (mode) {
-    case ForceMode::Force:
-      body.applyTorque(t);
-      break;
-    case ForceMode::Impulse:
-      body.applyTorqueImpulse(t);
-      break;
-    case ForceMode::Acceleration:
-      if (rotates) body.applyTorque(inertia.inverse() * t);
-      break;
-    case ForceMode::VelocityChange:
-      if (rotates) body.setAngularVelocity(body.getAngularVelocity() + t);
-      break;
-  }
-  body.activate(true);
-}
-
 void Rigidbody::MovePosition(const Vector3& position) {
   if (!runtime_ || !Finite(position)) return;
   if (!runtime_->hasMoveTarget) runtime_->moveRotation = rotation();
@@ -187,19 +161,8 @@ void Rigidbody::MovePosition(const Vector3& position) {
   runtime_->movePosition = position;
 }
 
-void Rigidbody::MoveRotation(const Quaternion& rotation) {
-  if (!runtime_) return;
-  if (!runtime_->hasMoveTarget) runtime_->movePosition = position();
-  runtime_->hasMoveTarget = true;
-  runtime_->moveRotation = glm::normalize(rotation);
-}
-
 bool Rigidbody::IsSleeping() const {
   return runtime_ && runtime_->body->getActivationState() == ISLAND_SLEEPING;
-}
-
-void Rigidbody::WakeUp() {
-  if (runtime_ && !isKinematic_) runtime_->body->activate(true);
 }
 
 void Rigidbody::Sleep() {
@@ -211,8 +174,11 @@ void Rigidbody::Sleep() {
 
 void Rigidbody::Describe(Fields<Rigidbody>& f) {
   f.Prop("mass", &Rigidbody::mass, &Rigidbody::SetMass)
+      .Min(kMinimumMass)
       .Prop("drag", &Rigidbody::drag, &Rigidbody::SetDrag)
+      .Min(0)
       .Prop("angularDrag", &Rigidbody::angularDrag, &Rigidbody::SetAngularDrag)
+      .Min(0)
       .Prop("useGravity", &Rigidbody::useGravity, &Rigidbody::SetUseGravity)
       .Prop("isKinematic", &Rigidbody::isKinematic, &Rigidbody::SetIsKinematic)
       .Prop("freezeRotation", &Rigidbody::freezeRotation, &Rigidbody::SetFreezeRotation)

@@ -30,6 +30,9 @@ class Rigidbody final : public Component {
   Rigidbody(const Rigidbody& other);
   ~Rigidbody() override;
 
+  // The lightest body the solver handles well, in kilograms (files are held to it by the table).
+  static constexpr float kMinimumMass = 1e-4f;
+
   float mass() const { return mass_; }
   void SetMass(float kilograms);
   // Linear and angular damping per second: 0 keeps the speed, 1 loses about 63 % a second.
@@ -60,13 +63,10 @@ class Rigidbody final : public Component {
   void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
   void AddForceAtPosition(const Vector3& force, const Vector3& position,
                           ForceMode mode = ForceMode::Force);
-  void AddTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
   // Kinematic bodies: moved there during the next step, pushing what is in the way.
   void MovePosition(const Vector3& position);
-  void MoveRotation(const Quaternion& rotation);
 
   bool IsSleeping() const;
-  void WakeUp();
   void Sleep();
 
   void OnEnable() override;

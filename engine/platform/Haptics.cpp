@@ -14,14 +14,12 @@ HapticsState& State() {
 }  // namespace
 
 void Haptics::SetDevice(Device device) { State().device = std::move(device); }
-bool Haptics::hasDevice() { return static_cast<bool>(State().device); }
 
 void Haptics::Play(HapticPreset preset) {
   if (State().device) State().device(preset);
 }
 
 void Haptics::SetFallbackPreset(HapticPreset preset) { State().fallback = preset; }
-HapticPreset Haptics::fallbackPreset() { return State().fallback; }
 void Haptics::PlayFallbackPreset() { Play(State().fallback); }
 
 }  // namespace hc

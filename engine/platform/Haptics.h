@@ -25,12 +25,10 @@ class Haptics {
 
   // The desktop shell installs a gamepad's rumble here; null removes it.
   static void SetDevice(Device device);
-  static bool hasDevice();
 
   static void Play(HapticPreset preset);
   // The preset played when the caller names none.
   static void SetFallbackPreset(HapticPreset preset);
-  static HapticPreset fallbackPreset();
   static void PlayFallbackPreset();
 };
 

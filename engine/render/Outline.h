@@ -1,10 +1,10 @@
 #pragma once
 
-#include <array>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/data/FieldsFwd.h"
 
 namespace hc {
 
@@ -13,7 +13,8 @@ class MeshRenderer;
 
 // How the outline pass looks. Registered renderers are drawn into an offscreen buffer in one of
 // three line colours (or erasing, which cuts a hole other outlines do not draw into); lines are
-// then drawn along the edges of what the buffer holds, over the finished image.
+// then drawn along the edges of what the buffer holds, over the finished image. Scene files set it
+// as a record ("settings" of the game's outline renderer) under these same names.
 struct OutlineSettings {
   // Line width in pixels at a 720-pixel-high screen; it grows and shrinks with the screen's height
   // when scaleWithScreenSize is set, so an outline looks the same on every window size.
@@ -22,7 +23,10 @@ struct OutlineSettings {
   float lineIntensity = 0.5f;
   // How much of the line colour tints the inside of an outlined shape.
   float fillAmount = 0.2f;
-  std::array<Color, 3> lineColors{Color{1, 0, 0, 1}, Color{0, 1, 0, 1}, Color{0, 0, 1, 1}};
+  // The three line colours an outline picks from (OutlineTarget::color).
+  Color lineColor0{1, 0, 0, 1};
+  Color lineColor1{0, 1, 0, 1};
+  Color lineColor2{0, 0, 1, 1};
   // Lines added to the image instead of blended over it.
   bool additiveRendering = false;
   // Only the faces of a shape that point at the camera go into the buffer.
@@ -43,11 +47,13 @@ struct OutlineSettings {
   static constexpr float kReferenceHeight = 720.f;
   // The line width in pixels for a screen this many pixels high (at least one pixel).
   float PixelThickness(int screenHeight) const;
+
+  static void Describe(Fields<OutlineSettings>& f);
 };
 
 struct OutlineTarget {
   Ref<MeshRenderer> renderer;
-  int color = 1;  // 0, 1 or 2: an entry of lineColors
+  int color = 1;  // 0, 1 or 2: lineColor0..2
   bool erase = false;
 };
 

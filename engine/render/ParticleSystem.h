@@ -87,7 +87,6 @@ class ParticleSystem final : public Behaviour {
   // Between Play and Stop (or the natural end, once the last particle has died).
   bool isPlaying() const { return playing_; }
   bool isEmitting() const { return playing_ && !finishedEmitting_; }
-  bool isPaused() const { return paused_; }
   // Still emitting or with particles in the air.
   bool IsAlive() const { return isEmitting() || !particles_.empty(); }
   int particleCount() const { return static_cast<int>(particles_.size()); }

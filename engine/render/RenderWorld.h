@@ -105,7 +105,6 @@ class RenderWorld final : public EngineSystem {
   Light* Sun();
 
   void SetBackendAttached(bool attached) { backendAttached_ = attached; }
-  bool backendAttached() const { return backendAttached_; }
 
   // Culls for a target of this size (Screen's size when 0) and marks what the camera sees.
   const RenderFrame& BuildFrame(int width = 0, int height = 0);

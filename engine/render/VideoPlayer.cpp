@@ -66,8 +66,6 @@ void VideoClip::RegisterGenerator(std::string name, Generator generator) {
   Generators()[std::move(name)] = std::move(generator);
 }
 
-bool VideoClip::HasGenerator(std::string_view name) { return Generators().contains(name); }
-
 std::shared_ptr<const VideoClip> VideoClip::Create(std::string name, std::string_view generator,
                                                    int width, int height, float frameRate,
                                                    int frameCount) {

@@ -33,7 +33,6 @@ class VideoClip {
   // Built in: "ColorBars" (bars scrolling sideways), "Checker" (a checkerboard that swaps each
   // second), "Pulse" (a colour breathing from dark to bright), "Black".
   static void RegisterGenerator(std::string name, Generator generator);
-  static bool HasGenerator(std::string_view name);
 
   // An unknown generator logs an error and gives a black clip; sizes and rates are clamped to
   // something playable (1–1024 pixels, 1–120 frames a second, at least one frame).
@@ -86,7 +85,6 @@ class VideoPlayer final : public Behaviour {
   void Stop();
 
   bool isPlaying() const { return playing_; }
-  bool isPaused() const { return paused_; }
   double time() const { return time_; }
   void SetTime(double seconds);
   // The frame shown, or -1 when stopped.

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <set>
 
+#include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/TimelineAsset.h"
 #include "engine/audio/AudioClipLibrary.h"
@@ -168,6 +169,34 @@ void ReadPointer(const Json& j, void* out, ReadContext& ctx, const std::string& 
   slot = std::move(found);
 }
 
+// A timeline read into a director is checked against the scene that plays it: each track's
+// binding must name an object there (read from the director's object, as at play time), and an
+// animator track's triggers must be parameters of the controller it reaches.
+void QueueTimelineBindings(const TimelineAsset& timeline, ReadContext& ctx, const std::string& at) {
+  if (!ctx.pending || !ctx.holder) return;
+  for (const TimelineTrack& track : timeline.tracks()) {
+    if (track.type == TimelineTrackType::Signal || track.binding.empty()) continue;
+    const std::string trackAt = at + " (" + timeline.source() + ", track '" + track.name + "')";
+    std::vector<std::string> triggers;
+    if (track.type == TimelineTrackType::Animator)
+      for (const TimelineKey& key : track.keys) triggers.push_back(key.name);
+    fields::QueueRef(Json(track.binding), ctx, trackAt,
+                     [triggers](GameObject& target, ReadContext&) -> std::string {
+                       if (triggers.empty()) return {};
+                       Animator* animator = target.GetComponent<Animator>();
+                       if (!animator) animator = target.GetComponentInChildren<Animator>(true);
+                       if (!animator) return "has no Animator for the track's triggers";
+                       const AnimatorController* controller = animator->controller();
+                       if (!controller) return {};  // its own line says the controller is missing
+                       for (const std::string& trigger : triggers)
+                         if (controller->FindParameter(trigger) < 0)
+                           return "the controller " + controller->source() + " has no parameter '" +
+                                  trigger + "'";
+                       return {};
+                     });
+  }
+}
+
 }  // namespace
 
 namespace SceneAssets {
@@ -268,8 +297,12 @@ void Install() {
                              });
   RegisterAssetPointerReader(typeid(std::shared_ptr<const TimelineAsset>),
                              [](const Json& j, void* out, ReadContext& ctx, const std::string& at) {
-                               ReadPointer<std::shared_ptr<const TimelineAsset>>(
-                                   j, out, ctx, at, AssetKind::Timeline, &Timeline);
+                               using Ptr = std::shared_ptr<const TimelineAsset>;
+                               const int before = ctx.reader.errors();
+                               ReadPointer<Ptr>(j, out, ctx, at, AssetKind::Timeline, &Timeline);
+                               const Ptr& timeline = *static_cast<Ptr*>(out);
+                               if (timeline && ctx.reader.errors() == before)
+                                 QueueTimelineBindings(*timeline, ctx, at);
                              });
 }
 

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/core/EngineState.h"
+#include "engine/core/ObjectPath.h"
 #include "engine/core/Scene.h"
 #include "engine/data/ComponentCatalogue.h"
 #include "engine/data/DataReader.h"
@@ -276,30 +277,7 @@ class Loader {
   }
 
   GameObject* Lookup(GameObject& holder, const std::string& path) {
-    std::string_view rest = path;
-    GameObject* at = &holder;
-    if (!rest.empty() && rest.front() == '/') {
-      rest.remove_prefix(1);
-      size_t slash = rest.find('/');
-      std::string_view first = rest.substr(0, slash);
-      at = Root(first);
-      if (!at) return nullptr;
-      rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
-    }
-    while (!rest.empty() && at) {
-      size_t slash = rest.find('/');
-      std::string_view part = rest.substr(0, slash);
-      rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
-      if (part == "." || part.empty()) continue;
-      if (part == "..") {
-        Transform* parent = at->transform()->parent();
-        at = parent ? parent->gameObject() : nullptr;
-        continue;
-      }
-      Transform* child = at->transform()->Find(part);
-      at = child ? child->gameObject() : nullptr;
-    }
-    return at;
+    return FindObjectByPath(&holder, path, [this](std::string_view name) { return Root(name); });
   }
 
   TemplateDoc& Template(const std::string& name) {
@@ -328,9 +306,7 @@ class Loader {
   GameObject* Root(std::string_view name) {
     for (GameObject* r : roots)
       if (r->name == name) return r;
-    for (GameObject* r : SceneManager::GetActiveScene().GetRootGameObjects())
-      if (r->name == name) return r;
-    return nullptr;
+    return FindLoadedRoot(name);
   }
   template <typename V>
   static bool FieldRead(const Json& v, V& out, ReadContext& ctx, const std::string& at) {

@@ -216,9 +216,4 @@ void AdMediation::ShowMRec(const std::string& unit) { ShowBox(unit, MRec); }
 void AdMediation::HideMRec(const std::string& unit) { HideBanner(unit); }
 void AdMediation::DestroyMRec(const std::string& unit) { DestroyBanner(unit); }
 
-bool AdMediation::IsShowing(const std::string& unit) const {
-  AdBox* box = BoxOf(unit);
-  return box && box->visible();
-}
-
 }  // namespace hc

@@ -87,10 +87,6 @@ class AdMediation : public EngineSystem {
   void ShowMRec(const std::string& unit);
   void HideMRec(const std::string& unit);
   void DestroyMRec(const std::string& unit);
-  bool IsShowing(const std::string& unit) const;
-
-  // Whether a full-screen ad of this SDK is on the screen.
-  bool fullScreenUp() const { return fullScreenUp_; }
 
  private:
   enum class State { Idle, Loading, Ready, Showing };

@@ -32,7 +32,6 @@ const char* Analytics::StatusName(DependencyStatus status) {
 }
 
 void Analytics::SetAnalyticsCollectionEnabled(bool on) { enabled = on; }
-bool Analytics::collectionEnabled() { return enabled; }
 
 void Analytics::LogEvent(const std::string& name,
                          const std::vector<AnalyticsParameter>& parameters) {

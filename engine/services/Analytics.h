@@ -36,7 +36,6 @@ class Analytics {
   static const char* StatusName(DependencyStatus status);
   // Collection is on unless switched off; events logged while it is off are dropped.
   static void SetAnalyticsCollectionEnabled(bool enabled);
-  static bool collectionEnabled();
 
   static void LogEvent(const std::string& name,
                        const std::vector<AnalyticsParameter>& parameters = {});

@@ -22,7 +22,6 @@ class AsyncOperationHandle {
     return h;
   }
 
-  bool IsValid() const { return state_ != nullptr; }
   bool isDone() const { return state_ && state_->status != AsyncOperationStatus::None; }
   AsyncOperationStatus status() const {
     return state_ ? state_->status : AsyncOperationStatus::None;

@@ -82,7 +82,9 @@ void Canvas::ApplyScreen() {
 void Canvas::Describe(Fields<Canvas>& f) {
   f.Add("scaleMode", &Canvas::scaleMode)
       .Add("referenceResolution", &Canvas::referenceResolution)
+      .Min(1)  // pixels, on both axes
       .Add("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+      .Range(0, 1)
       .Add("constantScaleFactor", &Canvas::constantScaleFactor)
       .Add("sortingOrder", &Canvas::sortingOrder);
 }

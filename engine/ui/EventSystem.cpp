@@ -48,12 +48,6 @@ bool EventSystem::IsPointerOverGameObject(int fingerId) const {
   return f && f->overUi;
 }
 
-GameObject* EventSystem::pressedObject(int fingerId) const {
-  const Finger* f = FindFinger(fingerId);
-  Component* c = f ? f->handler.Get() : nullptr;
-  return c ? c->gameObject() : nullptr;
-}
-
 void EventSystem::Process() {
   for (auto& f : fingers_) f.seen = false;
   // A copy: handlers run game code, which must not see the list change under it.

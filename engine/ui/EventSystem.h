@@ -38,8 +38,6 @@ class EventSystem {
   // Whether this finger was over a UI graphic at the start of this frame (false for a finger not
   // down).
   bool IsPointerOverGameObject(int fingerId) const;
-  // The object whose handler took this finger's press, while the finger is down.
-  GameObject* pressedObject(int fingerId) const;
 
  private:
   friend class UiSystem;

@@ -75,7 +75,6 @@ LayoutSizes GetSizes(const RectTransform& rect);
 float GetMinSize(const RectTransform& rect, int axis);
 // Never below the min size.
 float GetPreferredSize(const RectTransform& rect, int axis);
-float GetFlexibleSize(const RectTransform& rect, int axis);
 // Whether the object is left out of its parent's layout (inactive, or a LayoutElement says so).
 bool IgnoresLayout(const RectTransform& rect);
 }  // namespace LayoutUtility

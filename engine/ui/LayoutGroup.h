@@ -35,7 +35,6 @@ class LayoutGroup : public Behaviour, public ILayoutElement, public ILayoutContr
   // Places the children last sibling first.
   bool reverseArrangement = false;
 
-  bool isVertical() const { return vertical_; }
   void SetDirty();
 
   void CalculateLayoutInputHorizontal() override { CalcAlongAxis(0); }

@@ -78,9 +78,6 @@ float LayoutUtility::GetMinSize(const RectTransform& rect, int axis) {
 float LayoutUtility::GetPreferredSize(const RectTransform& rect, int axis) {
   return GetSizes(rect).preferred[axis];
 }
-float LayoutUtility::GetFlexibleSize(const RectTransform& rect, int axis) {
-  return GetSizes(rect).flexible[axis];
-}
 
 bool LayoutUtility::IgnoresLayout(const RectTransform& rect) {
   for (LayoutElement* e : LiveOn<LayoutElement>(*rect.gameObject()))

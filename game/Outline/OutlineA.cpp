@@ -6,6 +6,7 @@ namespace hc {
 
 void OutlineA::Describe(Fields<OutlineA>& f) {
   f.Add("color", &OutlineA::color)
+      .Range(0, 2)
       .Add("eraseRenderer", &OutlineA::eraseRenderer)
       .Internal("Renderer", &OutlineA::Renderer_);
 }

@@ -7,22 +7,7 @@
 namespace hc {
 
 void OutlineEffect::Describe(Fields<OutlineEffect>& f) {
-  f.Add("lineThickness", &OutlineEffect::lineThickness)
-      .Add("lineIntensity", &OutlineEffect::lineIntensity)
-      .Add("fillAmount", &OutlineEffect::fillAmount)
-      .Add("lineColor0", &OutlineEffect::lineColor0)
-      .Add("lineColor1", &OutlineEffect::lineColor1)
-      .Add("lineColor2", &OutlineEffect::lineColor2)
-      .Add("additiveRendering", &OutlineEffect::additiveRendering)
-      .Add("backfaceCulling", &OutlineEffect::backfaceCulling)
-      .Add("useFillColor", &OutlineEffect::useFillColor)
-      .Add("fillColor", &OutlineEffect::fillColor)
-      .Add("cornerOutlines", &OutlineEffect::cornerOutlines)
-      .Add("addLinesBetweenColors", &OutlineEffect::addLinesBetweenColors)
-      .Add("scaleWithScreenSize", &OutlineEffect::scaleWithScreenSize)
-      .Add("alphaCutoff", &OutlineEffect::alphaCutoff)
-      .Add("flipY", &OutlineEffect::flipY)
-      .Add("sourceCamera", &OutlineEffect::sourceCamera);
+  f.Add("settings", &OutlineEffect::settings).Add("sourceCamera", &OutlineEffect::sourceCamera);
 }
 
 void OutlineEffect::Awake() {
@@ -51,20 +36,7 @@ void OutlineEffect::LateUpdate() {
   if (empty && wasEmpty_) return;
   wasEmpty_ = empty;
   OutlinePass& pass = RenderWorld::Get().outline;
-  OutlineSettings& s = pass.settings;
-  s.lineThickness = lineThickness;
-  s.lineIntensity = lineIntensity;
-  s.fillAmount = fillAmount;
-  s.lineColors = {lineColor0, lineColor1, lineColor2};
-  s.additiveRendering = additiveRendering;
-  s.backfaceCulling = backfaceCulling;
-  s.useFillColor = useFillColor;
-  s.fillColor = fillColor;
-  s.cornerOutlines = cornerOutlines;
-  s.addLinesBetweenColors = addLinesBetweenColors;
-  s.scaleWithScreenSize = scaleWithScreenSize;
-  s.alphaCutoff = alphaCutoff;
-  s.flipY = flipY;
+  pass.settings = settings;
   pass.sourceCamera = sourceCamera ? sourceCamera : Ref<Camera>(Camera::main());
   pass.targets.clear();
   for (const Ref<OutlineA>& ref : outlines) {

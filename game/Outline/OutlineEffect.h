@@ -5,6 +5,7 @@
 
 #include "engine/core/Core.h"
 #include "engine/data/FieldsFwd.h"
+#include "engine/render/Outline.h"
 #include "game/Outline/LinkedSet.h"
 #include "game/Outline/OutlineA.h"
 
@@ -33,21 +34,8 @@ struct RefIdEqual {
 // hidden, not seen, or on a layer the source camera does not draw.
 class OutlineEffect : public MonoBehaviour {
  public:
-  float lineThickness = 1.25f;  // pixels at a 720-pixel-high screen
-  float lineIntensity = 0.5f;
-  float fillAmount = 0.2f;
-  Color lineColor0{1, 0, 0, 1};
-  Color lineColor1{0, 1, 0, 1};
-  Color lineColor2{0, 0, 1, 1};
-  bool additiveRendering = false;
-  bool backfaceCulling = true;
-  bool useFillColor = false;
-  Color fillColor{0, 0, 1, 1};
-  bool cornerOutlines = false;
-  bool addLinesBetweenColors = false;
-  bool scaleWithScreenSize = true;
-  float alphaCutoff = 0.5f;
-  bool flipY = false;
+  // The look of the lines, handed to the outline pass each frame there is something to draw.
+  OutlineSettings settings;
   // Whose view and layers the outlines follow: when unset, a camera on this object, else the
   // main camera.
   Ref<Camera> sourceCamera;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -81,7 +82,7 @@ TEST_F(CheckDataTest, OneBadFileOfAnyKindFailsTheCheckNamingIt) {
       {"anim/doduze.json",
        "{\"parameters\": [",
        "not valid JSON",
-       {"prefabs/characters/doduze.json"}},
+       {"prefabs/characters/doduze.json", "scenes/Game.json"}},  // the cut scenes' triggers
       {"items/items.json", R"({"items": [{"itemID": "one"}]})",
        "items[0].itemID: expected a whole number"},
   };
@@ -102,6 +103,47 @@ TEST_F(CheckDataTest, OneBadFileOfAnyKindFailsTheCheckNamingIt) {
     EXPECT_NE(r.out.find("  " + name + "\n"), std::string::npos) << r.out;
     EXPECT_NE(r.err.find("[error] " + name + ": "), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(c.fault), std::string::npos) << r.err;
+  }
+}
+
+// Faults only the data check sees before play: a value outside its field's limit in a template,
+// and a cut-scene track bound to an object the scene that plays it does not hold.
+TEST_F(CheckDataTest, ALimitOrABindingBrokenInAFileFailsTheCheck) {
+  struct Case {
+    const char* file;  // under the tree
+    const char* from;  // a text of the shipped file, replaced by `to`
+    const char* to;
+    const char* bad;  // the file the error line names
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"prefabs/props/vase.json", "\"pieceCount\": 10", "\"pieceCount\": 500",
+       "prefabs/props/vase.json", "/Vase/Pieces: BreakPieces.pieceCount: 500 is outside 6..12"},
+      {"anim/timelines/cut_scene_3.json", "\"binding\": \"/Doduze/Model\"",
+       "\"binding\": \"/Nobody\"", "scenes/Game.json",
+       "/Cut Scenes/Cut Scene 3: PlayableDirector.playableAsset "
+       "(assets/anim/timelines/cut_scene_3.json, track 'Doduze "
+       "animator'): no object at '/Nobody'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    TearDown();
+    SetUp();
+    std::string text;
+    {
+      std::ifstream in(tree / c.file);
+      text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const size_t at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos) << c.from;
+    text.replace(at, std::string(c.from).size(), c.to);
+    std::ofstream(tree / c.file, std::ios::trunc) << text;
+    ProcessResult r = Check();
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    const std::string name = std::string("assets/") + c.bad;
+    EXPECT_NE(r.out.find("  " + name + "\n"), std::string::npos) << r.out;
+    // Scene and template lines name the file under the asset folder's own name.
+    EXPECT_NE(r.err.find(std::string("/") + c.bad + ": " + c.fault), std::string::npos) << r.err;
   }
 }
 

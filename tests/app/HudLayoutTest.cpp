@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "EngineFixture.h"
+#include "RealFonts.h"
 #include "app/text/FontLibrary.h"
 #include "app/text/FontTextMeasurer.h"
 #include "engine/scene/SceneFile.h"
@@ -26,18 +27,8 @@
 namespace hc::test {
 namespace {
 
-class HudLayoutTest : public EngineTest {
+class HudLayoutTest : public RealFontsTest<EngineTest> {
  protected:
-  static void SetUpTestSuite() {
-    std::string error;
-    fonts = FontLibrary::LoadDefault(error).release();
-    ASSERT_NE(fonts, nullptr) << error;
-  }
-  static void TearDownTestSuite() {
-    delete fonts;
-    fonts = nullptr;
-  }
-
   HudLayoutTest() { RegisterGameComponents(); }
 
   GameObject* Build() {
@@ -66,10 +57,7 @@ class HudLayoutTest : public EngineTest {
     for (int i = 0; i < count; ++i) keys.push_back(prefix + std::to_string(i));
     return keys;
   }
-
-  static FontLibrary* fonts;
 };
-FontLibrary* HudLayoutTest::fonts = nullptr;
 
 // A line of a wrapped text ends at a space, at the end, or between two ideographs: anything else
 // is a word cut because the box is too narrow for it.

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "EngineFixture.h"
+#include "RealFonts.h"
 #include "app/text/FontLibrary.h"
 #include "app/text/FontTextMeasurer.h"
 #include "app/text/GlyphAtlas.h"
@@ -16,19 +17,8 @@
 namespace hc::test {
 namespace {
 
-// The Noto fonts, loaded once for the suite (the CJK collection is large).
-class TextTest : public ::testing::Test {
+class TextTest : public RealFontsTest<> {
  protected:
-  static void SetUpTestSuite() {
-    std::string error;
-    fonts = FontLibrary::LoadDefault(error).release();
-    ASSERT_NE(fonts, nullptr) << error;
-  }
-  static void TearDownTestSuite() {
-    delete fonts;
-    fonts = nullptr;
-  }
-
   // What the UI renderer draws for one line: its glyphs' coverage, composited from the atlas into
   // a picture of `rect` (pixels), and the ink's extent.
   struct Drawn {
@@ -84,10 +74,8 @@ class TextTest : public ::testing::Test {
     return d;
   }
 
-  static FontLibrary* fonts;
   GlyphAtlas atlas{1024};
 };
-FontLibrary* TextTest::fonts = nullptr;
 
 TEST_F(TextTest, EveryLanguageOfTheGameIsWrittenWithoutMissingGlyphs) {
   LogCapture log;

@@ -2,6 +2,7 @@
 // vase, grabs it, throws it at a wall, and the vase is in pieces.
 #include "AllowedDataFolder.h"
 #include "EngineFixture.h"
+#include "ReturningPlayer.h"
 #include "app/InputScript.h"
 #include "engine/core/Input.h"
 #include "engine/physics/Rigidbody.h"
@@ -24,11 +25,8 @@ namespace {
 class CatInHouseTest : public EngineTest {
  protected:
   void SetUp() override {
-    RegisterGameComponents();
-    InputDevice::SetScreen(1280, 720, 96);
-    Prefs::CURRENT_MAIN_QUEST(2);  // a returning player: no opening cut scene holds the cat
-    LoadSceneFile(AssetDirectory::Get() / "scenes/Game.json");
-    cat_ = FindObjectOfType<Player>();
+    ReturningPlayer{}.Save();
+    cat_ = EnterHouse();
     ASSERT_NE(cat_, nullptr);
     Step();
   }

@@ -6,6 +6,9 @@
 #include <set>
 
 #include "EngineFixture.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/PlayableDirector.h"
+#include "engine/core/ObjectPath.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/physics/Collider.h"
@@ -31,28 +34,8 @@ class GameHouseTest : public EngineTest {
     RegisterGameComponents();
     result_ = LoadSceneFile(AssetDirectory::Get() / "scenes/Game.json");
   }
-  static GameObject* At(const std::string& path) {
-    Transform* t = nullptr;
-    size_t start = 1;
-    while (start <= path.size()) {
-      size_t end = path.find('/', start);
-      if (end == std::string::npos) end = path.size();
-      const std::string name = path.substr(start, end - start);
-      Transform* next = nullptr;
-      if (!t) {
-        // Roots by name, inactive ones (Doduze waits hidden) included.
-        for (GameObject* g : SceneManager::GetActiveScene().GetRootGameObjects())
-          if (!next && g->name == name) next = g->transform();
-      } else {
-        for (int i = 0; i < t->childCount() && !next; ++i)
-          if (t->GetChild(i)->gameObject()->name == name) next = t->GetChild(i);
-      }
-      if (!next) return nullptr;
-      t = next;
-      start = end + 1;
-    }
-    return t ? t->gameObject() : nullptr;
-  }
+  // Roots by name, inactive ones (Doduze waits hidden) included.
+  static GameObject* At(const std::string& path) { return FindObjectByPath(nullptr, path); }
   struct Box3 {
     Vector3 lo{1e9f}, hi{-1e9f};
   };
@@ -79,6 +62,29 @@ TEST_F(GameHouseTest, LoadsWithoutAnErrorLine) {
   EXPECT_EQ(log.Count(LogLevel::Error), 0);
   for (const auto& e : log.entries())
     if (e.level == LogLevel::Error) ADD_FAILURE() << e.message;
+}
+
+// The cut scenes bind Doduze by her path from the root: the first one shows her, walks her along
+// its track and hands her animator its triggers.
+TEST_F(GameHouseTest, TheFirstCutSceneShowsAndMovesDoduze) {
+  GameObject* doduze = At("/Doduze");
+  GameObject* cut = At("/Cut Scenes/Cut Scene 1");
+  ASSERT_NE(doduze, nullptr);
+  ASSERT_NE(cut, nullptr);
+  auto* director = cut->GetComponent<PlayableDirector>();
+  ASSERT_NE(director, nullptr);
+  EXPECT_FALSE(doduze->activeSelf()) << "she waits hidden until a cut scene shows her";
+  cut->SetActive(true);
+  director->Play();
+  Step();
+  EXPECT_EQ(director->GetBinding("Doduze shown"), doduze);
+  EXPECT_EQ(director->GetBinding("Doduze animator"), At("/Doduze/Model"));
+  EXPECT_TRUE(doduze->activeSelf());
+  EXPECT_LT(glm::distance(doduze->transform()->position(), Vector3(2.52f, 0.f, 0.45f)), 0.05f);
+  // The one expected line: this test scene holds no ads manager.
+  const std::string expected = "GameManager: there is no ManagerAds in this scene; ads are skipped";
+  for (const auto& e : log.entries())
+    if (e.level >= LogLevel::Warning && e.message != expected) ADD_FAILURE() << e.message;
 }
 
 // Where a storey's floor is cut away (the stairwell) the outside walls of the two storeys must

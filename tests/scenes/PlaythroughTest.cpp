@@ -3,6 +3,7 @@
 #include "CatDriver.h"
 #include "EngineFixture.h"
 #include "QuestBot.h"
+#include "ReturningPlayer.h"
 #include "engine/platform/AssetDirectory.h"
 #include "engine/scene/SceneFile.h"
 #include "game/Components/GameManager.h"
@@ -20,10 +21,7 @@ namespace {
 class PlaythroughTest : public EngineTest {
  protected:
   void SetUp() override {
-    RegisterGameComponents();
-    InputDevice::SetScreen(1280, 720, 96);
-    LoadSceneFile(AssetDirectory::Get() / "scenes/Game.json");
-    cat_ = FindObjectOfType<Player>();
+    cat_ = EnterHouse();  // a fresh save
     ASSERT_NE(cat_, nullptr);
     Step();
     driver_ = std::make_unique<CatDriver>(engine(), *cat_);

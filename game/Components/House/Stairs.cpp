@@ -21,6 +21,7 @@ constexpr float kStringerWidth = 0.04f;
 
 void Stairs::Describe(Fields<Stairs>& f) {
   f.Add("steps", &Stairs::steps)
+      .Min(1)
       .Add("rise", &Stairs::rise)
       .Add("run", &Stairs::run)
       .Add("width", &Stairs::width)

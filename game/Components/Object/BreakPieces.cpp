@@ -38,8 +38,10 @@ void CollectModel(const Transform* t, const Transform* container, const Matrix4x
 
 void BreakPieces::Describe(Fields<BreakPieces>& f) {
   f.Add("pieceCount", &BreakPieces::pieceCount)
+      .Range(kMinPieces, kMaxPieces)
       .Add("seed", &BreakPieces::seed)
-      .Add("pieceMass", &BreakPieces::pieceMass);
+      .Add("pieceMass", &BreakPieces::pieceMass)
+      .Min(Rigidbody::kMinimumMass);
 }
 
 int BreakPieces::pieces() const { return transform()->childCount(); }
@@ -52,6 +54,7 @@ void BreakPieces::Build() {
                "': the pieces container must be the first child of the object that breaks");
     return;
   }
+  // Files are held to these limits by the field table; this guards values set by code.
   int count = pieceCount;
   if (count < kMinPieces || count > kMaxPieces) {
     count = Mathf::Clamp(count, kMinPieces, kMaxPieces);

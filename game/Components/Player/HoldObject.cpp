@@ -35,16 +35,9 @@ void HoldObject::Describe(Fields<HoldObject>& f) {
       .Add("player", &HoldObject::player)
       .Add("movementJoystick", &HoldObject::movementJoystick)
       .Add("interactString", &HoldObject::interactString)
+      .Length(kLabelCount, kLabelCount)
       .Add("carryScale", &HoldObject::carryScale)
       .Add("carryBigScale", &HoldObject::carryBigScale);
-}
-
-void HoldObject::Awake() {
-  if (interactString.size() != kLabelCount) {
-    Log::Error("HoldObject on '", gameObject()->name, "': interactString has ",
-               interactString.size(), " entries, not ", kLabelCount, "; using the game's own");
-    interactString = DefaultInteractStrings();
-  }
 }
 
 void HoldObject::OnEnable() {

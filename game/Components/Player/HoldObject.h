@@ -43,7 +43,7 @@ class HoldObject : public MonoBehaviour {
   // The movement stick ("movement" when the scene leaves it unset): its touch area is switched
   // while carrying, and a finger on it blocks tap-to-throw.
   Ref<Joystick> movementJoystick;
-  std::vector<std::string> interactString = DefaultInteractStrings();
+  std::vector<std::string> interactString = DefaultInteractStrings();  // kLabelCount keys
   std::vector<std::string> interactLocalizeString;  // the same, in the current language
   RaycastHit hit;
   float carryScale = 0.5f;      // Normal objects while carried
@@ -51,7 +51,6 @@ class HoldObject : public MonoBehaviour {
 
   static void Describe(Fields<HoldObject>& f);
 
-  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
 

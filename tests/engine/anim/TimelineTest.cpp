@@ -13,9 +13,9 @@ constexpr const char* kCutScene = R"({
     {"name": "Camera", "type": "transform", "binding": "Rig/Camera",
      "keys": [{"time": 0, "position": [0, 1, 0], "rotation": [0, 0, 0]},
               {"time": 2, "position": [4, 1, 0], "rotation": [0, 90, 0]}]},
-    {"name": "Vase", "type": "activation", "binding": "House/Vase",
+    {"name": "Vase", "type": "activation", "binding": "/House/Vase",
      "clips": [{"start": 0.5, "end": 1.5}]},
-    {"name": "Doduze", "type": "animator", "binding": "Doduze",
+    {"name": "Doduze", "type": "animator", "binding": "/Doduze",
      "keys": [{"time": 1.0, "trigger": "Attack"}]},
     {"name": "Signals", "type": "signal",
      "keys": [{"time": 2.0, "signal": "End"}, {"time": 1.0, "signal": "Middle"}]}
@@ -140,7 +140,7 @@ TEST_F(TimelineTest, BindingFromCodeWinsAndAMissingObjectIsReported) {
   director->Evaluate();
   EXPECT_NEAR(other->transform()->position().x, 2.f, 1e-4f);
   EXPECT_EQ(cameraPosition(), Vector3(0.f));
-  EXPECT_TRUE(log.Contains(LogLevel::Warning, "cut1.json: track 'Doduze': no object at 'Doduze'"));
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "cut1.json: track 'Doduze': no object at '/Doduze'"));
   EXPECT_EQ(director->GetBinding("Vase"), vase);
 }
 

@@ -1,12 +1,15 @@
 #include <functional>
 
 #include "SceneProbe.h"
+#include "engine/nav/NavMeshSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -111,6 +114,59 @@ TEST_F(SceneFileTest, EachBadValueGivesOneLineAndTheDefaultLoads) {
     c.check(*result.roots[0]);
     for (GameObject* r : result.roots) Object::DestroyImmediate(r);
   }
+}
+
+// A list with a length limit, as a component declares one.
+class Verses : public MonoBehaviour {
+ public:
+  std::vector<std::string> lines = {"one", "two"};
+  static void Describe(Fields<Verses>& f) { f.Add("lines", &Verses::lines).Length(2, 3); }
+};
+
+// The limits of the field tables: a value outside one is an error line (the line --check-data
+// prints) and the field keeps its default, behind a setter too (which then never runs).
+TEST_F(SceneFileTest, AValueOutsideItsLimitGivesOneLineAndTheDefaultLoads) {
+  ComponentCatalogue::Get().Register<Verses>("Verses");
+  const std::vector<BadCase> cases = {
+      {"a number outside its range",
+       R"({"name": "A", "components": [{"type": "NavMeshSource", "area": 16}]})",
+       "/A: NavMeshSource.area: 16 is outside 0..15",
+       [](GameObject& a) { EXPECT_EQ(a.GetComponent<NavMeshSource>()->area(), 0); }},
+      {"a number below its minimum",
+       R"({"name": "A", "components": [{"type": "Rigidbody", "mass": 0}]})",
+       "/A: Rigidbody.mass: 0 is below the minimum 0.0001",
+       [](GameObject& a) { EXPECT_EQ(a.GetComponent<Rigidbody>()->mass(), 1.f); }},
+      {"one number of a vector below its minimum",
+       R"({"name": "A", "components": [{"type": "Canvas", "referenceResolution": [800, 0.5]}]})",
+       "/A: Canvas.referenceResolution[1]: 0.5 is below the minimum 1",
+       [](GameObject& a) {
+         EXPECT_EQ(a.GetComponent<Canvas>()->referenceResolution, Vector2(1920, 1080));
+       }},
+      {"a list of the wrong length",
+       R"({"name": "A", "components": [{"type": "Verses", "lines": ["a", "b", "c", "d"]}]})",
+       "/A: Verses.lines: 4 entries, expected 2..3",
+       [](GameObject& a) {
+         EXPECT_EQ(a.GetComponent<Verses>()->lines, (std::vector<std::string>{"one", "two"}));
+       }},
+  };
+  for (const BadCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    log.Clear();
+    SceneFileResult result = Load(c.object);
+    EXPECT_EQ(result.errors, 1);
+    EXPECT_THAT(Errors(), ::testing::ElementsAre(Label() + ": " + c.error));
+    ASSERT_EQ(result.roots.size(), 1u);
+    c.check(*result.roots[0]);
+    for (GameObject* r : result.roots) Object::DestroyImmediate(r);
+  }
+  // The limits are inclusive, and a list in them loads.
+  log.Clear();
+  SceneFileResult fits = Load(R"({"name": "A", "components": [{"type": "NavMeshSource", "area": 15},
+      {"type": "Verses", "lines": ["a", "b", "c"]}]})");
+  EXPECT_EQ(fits.errors, 0);
+  ASSERT_EQ(fits.roots.size(), 1u);
+  EXPECT_EQ(fits.roots[0]->GetComponent<NavMeshSource>()->area(), 15);
+  EXPECT_EQ(fits.roots[0]->GetComponent<Verses>()->lines.size(), 3u);
 }
 
 TEST_F(SceneFileTest, EveryCatalogueComponentLoadsFromABareEntrySwitchedOffAndClones) {

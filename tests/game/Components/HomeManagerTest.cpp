@@ -4,6 +4,7 @@
 
 #include "../../engine/services/AdTestSupport.h"
 #include "EngineFixture.h"
+#include "ReturningPlayer.h"
 #include "engine/platform/AssetDirectory.h"
 #include "engine/platform/SystemLanguage.h"
 #include "engine/scene/SceneFile.h"
@@ -31,8 +32,7 @@ class HomeManagerTest : public AdsTest {
     RegisterGameComponents();
     // The gameplay scene's contents do not matter here: one marker object.
     SceneManager::RegisterScene("Game", 1, [](Scene&) { GameObject::Create("Game Marker"); });
-    Prefs::SAVE_FISH(12);
-    Prefs::SAVE_KEY(3);
+    ReturningPlayer{.fish = 12, .keys = 3}.Save();
     SceneManager::RegisterScene(
         "Home", 0, [](Scene&) { LoadSceneFile(AssetDirectory::Get() / "scenes/Home.json"); });
     SceneManager::LoadScene("Home");

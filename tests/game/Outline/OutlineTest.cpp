@@ -63,8 +63,11 @@ TEST_F(OutlineEffectTest, OnlyOneOutlineCameraCanExist) {
 }
 
 // The pass draws the registered outlines in order of adding; a deactivated object keeps its entry
-// but is not drawn, and one behind the camera is skipped by the pass.
+// but is not drawn, and one behind the camera is skipped by the pass. The lines look as the
+// renderer's settings say.
 TEST_F(OutlineEffectTest, TheFrameOutlinesWhatIsRegisteredAndSeen) {
+  effect->settings.lineThickness = 3.f;
+  effect->settings.lineColor2 = Color{1, 1, 0, 1};
   OutlineA* a = Outlined("A", {0, 0, 3});
   OutlineA* b = Outlined("B", {1, 0, 3});
   OutlineA* behind = Outlined("Behind", {0, 0, -3});
@@ -74,6 +77,8 @@ TEST_F(OutlineEffectTest, TheFrameOutlinesWhatIsRegisteredAndSeen) {
   effect->AddOutline(behind);
   Step();
   EXPECT_EQ(Passed(), (std::vector<MeshRenderer*>{b->Renderer(), a->Renderer()}));
+  EXPECT_FLOAT_EQ(RenderWorld::Get().frame().outline.lineThickness, 3.f);
+  EXPECT_EQ(RenderWorld::Get().frame().outline.lineColor2, (Color{1, 1, 0, 1}));
   b->gameObject()->SetActive(false);
   Step();
   EXPECT_EQ(Passed(), (std::vector<MeshRenderer*>{a->Renderer()}));

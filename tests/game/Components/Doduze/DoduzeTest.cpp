@@ -2,6 +2,7 @@
 // cat out of her reach, her reactions to special items, and her blow reaching the cat; then the
 // cat's doings that anger her.
 #include "EngineFixture.h"
+#include "ReturningPlayer.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
@@ -32,10 +33,8 @@ const Vector3 kNearHer{5.6f, 0.f, 6.0f};
 class DoduzeTest : public EngineTest {
  protected:
   void SetUp() override {
-    RegisterGameComponents();
-    InputDevice::SetScreen(1280, 720, 96);
-    Prefs::CURRENT_MAIN_QUEST(2);  // a returning player: no opening cut scene holds the cat
-    LoadSceneFile(AssetDirectory::Get() / "scenes/Game.json");
+    ReturningPlayer{}.Save();
+    EnterHouse();
     game = GameManager::Instance();
     cat = game->player.Get();
     ASSERT_NE(cat, nullptr);

@@ -1,63 +1,43 @@
 #pragma once
 
 #include "UiTestSupport.h"
-#include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/SceneFile.h"
 #include "game/Components/Object/LoadableObject.h"
 #include "game/Components/Player/HoldObject.h"
 #include "game/Components/Player/MouseLookCam.h"
 #include "game/Components/Player/Player.h"
 #include "game/Components/UI/UIManager.h"
+#include "game/GameComponents.h"
 #include "game/Outline/OutlineEffect.h"
 
 namespace hc::test {
 
-// A cat on a 20 m floor, built as the cat template is: capsule, view at eye height with the main
-// camera, the outline renderer and the carry points; then Player, HoldObject and MouseLookCam. The
-// HUD half of the screen has a "movement" stick in the lower-left corner and a button at the
+// The cat of assets/prefabs/characters/cat.json on a 20 m floor: capsule, view at eye height with
+// the main camera, the outline renderer and the carry points, Player, HoldObject and MouseLookCam.
+// The HUD half of the screen has a "movement" stick in the lower-left corner and a button at the
 // lower right.
 class CatTest : public UiTest {
  protected:
   void SetUp() override {
+    RegisterGameComponents();
     InputDevice::SetScreen(1280, 720, 96);
     GameObject* floor = GameObject::Create("Floor");
     floor->transform()->SetPosition({0, -0.5f, 0});
     floor->AddComponent<BoxCollider>(Vector3(20, 1, 20));
 
-    GameObject* cat = GameObject::Create("Cat");
-    cat->tag = "Player";
-    cat->layer = LayerMask::NameToLayer("Player");
-    auto* cc = cat->AddComponent<CharacterController>();
-    cc->SetRadius(0.11f);
-    cc->SetHeight(0.25f);
-    cc->SetCenter({0, 0.125f, 0});
-    cc->stepOffset = 0.06f;
-    cc->skinWidth = 0.01f;
-    view = GameObject::Create("View")->transform();
-    view->SetParent(cat->transform(), false);
-    view->SetLocalPosition({0, 0.22f, 0});
-    GameObject* cam = GameObject::Create("Main Camera");
-    cam->tag = "MainCamera";
-    cam->transform()->SetParent(view, false);
-    cam->AddComponent<Camera>();
-    effect = cam->AddComponent<OutlineEffect>();
-    auto point = [&](const char* name, Vector3 at) {
-      Transform* t = GameObject::Create(name)->transform();
-      t->SetParent(view, false);
-      t->SetLocalPosition(at);
-      return t;
-    };
-    look = cat->AddComponent<MouseLookCam>();
-    look->camFPS = view;
-    hold = cat->AddComponent<HoldObject>();
-    hold->CarryPosition = point("CarryPosition", {0, -0.06f, 0.22f});
-    hold->CarryBigPosition = point("CarryBigPosition", {0, -0.02f, 0.34f});
-    hold->CarryLetterPosition = point("CarryLetterPosition", {0, -0.01f, 0.11f});
-    player = cat->AddComponent<Player>();
+    GameObject* cat = LoadTemplate("characters/cat");
+    ASSERT_NE(cat, nullptr);
+    view = cat->transform()->Find("View");
+    ASSERT_NE(view, nullptr);
+    effect = view->Find("Main Camera")->gameObject()->GetComponent<OutlineEffect>();
+    look = cat->GetComponent<MouseLookCam>();
+    hold = cat->GetComponent<HoldObject>();
+    player = cat->GetComponent<Player>();
+    ASSERT_TRUE(effect && look && hold && player);
 
     Canvas* hud = MakeCanvas("HUD");
     RectTransform* area = MakeRect("Movement", hud->rectTransform(), {0, 0}, {400, 400});

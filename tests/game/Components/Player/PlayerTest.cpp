@@ -91,7 +91,7 @@ TEST_F(PlayerTest, TheFallEndsOnRealTime) {
   player->transitionAnimator = transition;
   auto* game = GameObject::Create("GameManager")->AddComponent<GameManager>();
   game->doduze = GameObject::Create("Doduze");
-  game->doduze->transform()->SetPosition({-3, 0.22f, 0});
+  game->doduze->transform()->SetPosition(view->position() + Vector3(-3, 0, 0));  // level, west
   player->BeAttacked();
   EXPECT_FALSE(player->CanControl());
   EXPECT_NEAR(Vec3::Distance(view->forward(), {-1, 0, 0}), 0.f, 0.02f);

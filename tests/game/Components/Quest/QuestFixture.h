@@ -2,6 +2,7 @@
 // The house's HUD and quest manager as the game scene wires them, for the quest tests.
 
 #include "../../Ads/AdsGameSupport.h"
+#include "ReturningPlayer.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneFile.h"
@@ -45,7 +46,7 @@ class QuestManagerTest : public ManagerAdsTest {
   // replaced by `main` when given; `more` adds to the scene. The visit starts once the texts have
   // loaded.
   void Visit(int position, std::vector<QuestData> main = {}, std::function<void()> more = {}) {
-    Prefs::CURRENT_MAIN_QUEST(position);
+    ReturningPlayer{.mainQuest = position}.Save();
     Boot("Game", false, [this, main, more](GameObject&, ManagerAds&) {
       GameObject::Create("GameData")->AddComponent<GameData>()->_listXPRequired = {1000};
       GameObject* hud = LoadTemplate("ui/hud");

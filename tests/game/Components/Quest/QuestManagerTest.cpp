@@ -156,7 +156,7 @@ TEST_F(QuestManagerTest, AReturningPlayerGetsTheHudTheCardAndTheLinesOneAfterAno
 }
 
 TEST_F(QuestManagerTest, SideQuestLinesAreBuiltAThirdOfASecondApart) {
-  Prefs::CURRENT_MAIN_QUEST(5);
+  ReturningPlayer{.mainQuest = 5}.Save();
   Boot("Game", false, [this](GameObject&, ManagerAds&) {
     GameObject* hud = LoadTemplate("ui/hud");
     ui = hud->GetComponent<UIManager>();

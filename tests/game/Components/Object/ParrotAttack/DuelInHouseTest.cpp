@@ -1,6 +1,6 @@
 // The duel in the real house, opened by main position 15: lost once (the start screen comes back
-// after 2 s with both bars full), then won by steering the cleaner with the keyboard's axes (the
-// completion is saved and the duel does not come back).
+// after 2 s with both bars full), then won by steering the cleaner with the keyboard's axes, each
+// feather counting once (the completion is saved and the duel does not come back).
 #include "EngineFixture.h"
 #include "engine/anim/PlayableDirector.h"
 #include "engine/core/Input.h"
@@ -118,9 +118,21 @@ TEST_F(DuelInHouseTest, LostOnceItReopensWithFullHealthThenAWinIsSavedForGood) {
   EXPECT_FLOAT_EQ(duel->parrotSlider->fillAmount, 1.f);
 
   PressPlay();
-  ASSERT_TRUE(PlayUntil([&] { return duel->parrotHP == 0; }, 40, [&] { SteerAtFeather(); }))
+  // Every feather thrown ends once: caught (one of the parrot's points) or landed (one of the
+  // cat's), never both and never twice.
+  int throws = 0;
+  bool flying = false;
+  ASSERT_TRUE(PlayUntil([&] { return duel->parrotHP == 0; }, 40,
+                        [&] {
+                          SteerAtFeather();
+                          const bool now = parrot->feather->gameObject()->activeSelf();
+                          if (now && !flying) ++throws;
+                          flying = now;
+                        }))
       << "the cat has " << duel->playerHP << " left";
   EXPECT_GT(duel->playerHP, 0);
+  EXPECT_EQ(throws, AttackParrotMiniGame::defaultParrotHP +
+                        (AttackParrotMiniGame::defaultPlayerHP - duel->playerHP));
   EXPECT_FALSE(parrot->gameObject()->activeSelf());
   EXPECT_TRUE(duel->cutScenePlayerWin->activeInHierarchy());
   ASSERT_TRUE(PlayUntil([&] { return !Open(); }, 6));
