@@ -2,7 +2,7 @@
 // both burglars on their way with a fresh path and a re-laid arrow trail every 0.2 s of game time
 // (at 60 fps, every twelfth frame carries both re-paths). The arrows come from the pool: once it
 // has warmed up no object is made or destroyed per re-path, which the "objectsMade" counter shows
-// (live objects after the run minus before it). The night is given no end, and a delivered item
+// (scene objects after the run minus before it). The night is given no end, and a delivered item
 // is put back, untimed, so the burglars keep walking. Goal: well under 0.5 ms a frame on one core,
 // headless.
 #include <benchmark/benchmark.h>
@@ -22,6 +22,7 @@
 #include "game/Components/Object/ZudeRuzev/Thieves.h"
 #include "game/Components/Quest/MiniGame.h"
 #include "game/Components/Quest/QuestManager.h"
+#include "game/Core/ItemPoolManager.h"
 #include "game/GameComponents.h"
 #include "game/Utils/Prefs.h"
 
@@ -60,11 +61,16 @@ void BM_NightFrame(benchmark::State& state) {
     }
   };
   // The pool warms up over the first routes through the house.
-  for (int i = 0; i < 60 * 30; ++i) {
+  for (int i = 0; i < 60 * 120; ++i) {
     engine.Step();
     putBack();
   }
-  const size_t before = ObjectTable::LiveCount();
+  const size_t before = FindObjectsOfType<Transform>(true).size();
+  Transform* pool = fat->navPathArrowGen->transform();
+  auto arrowsMadeSoFar = [&] {
+    return pool->childCount() - 1;  // every arrow lives under the pool, with the template
+  };
+  const int arrowsBefore = arrowsMadeSoFar();
   size_t arrows = 0, frames = 0;
   for (auto _ : state) {
     engine.Step();
@@ -78,8 +84,11 @@ void BM_NightFrame(benchmark::State& state) {
       break;
     }
   }
-  const long made = static_cast<long>(ObjectTable::LiveCount()) - static_cast<long>(before);
+  const long made =
+      static_cast<long>(FindObjectsOfType<Transform>(true).size()) - static_cast<long>(before);
   state.counters["objectsMade"] = static_cast<double>(made);
+  state.counters["arrowsMade"] = arrowsMadeSoFar() - arrowsBefore;
+  state.counters["arrowsPooled"] = arrowsBefore;
   state.counters["arrowsLaid"] = frames ? static_cast<double>(arrows) / frames : 0;
   std::printf("night frame: %ld objects made or destroyed after the pool warmed up\n", made);
 }

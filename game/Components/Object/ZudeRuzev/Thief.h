@@ -36,6 +36,7 @@ class Thief : public MonoBehaviour {
   static constexpr float kReach = 0.5f;        // of a goal at or below its height
   static constexpr float kNoPathSearch = 1.f;  // metres searched for mesh under an unreachable goal
   static constexpr float kShortestLeg = 1e-5f;
+  static constexpr float kShortestArrowDistance = 0.05f;  // metres: closer arrows make a carpet
   static constexpr float kStunSeconds = 5.f;  // a special weapon's hold before the effects stop
   static constexpr float kStunEndSeconds = 0.5f;
   static constexpr float kCannonHitDelay = 3.f;
