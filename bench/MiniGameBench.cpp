@@ -1,6 +1,7 @@
 // One frame of the "Game" scene while a mini game runs, headless: the mouse hunt with its four
 // mice wandering and asking for new paths, and the mole lover game with every mole tweening at
-// once. Goal: each well under 0.5 ms a frame on one core.
+// once; and the same house frame with no mini game on, so that what the games add shows. Goal:
+// each well under 0.5 ms a frame on one core.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -30,6 +31,15 @@ MiniGame* HouseGame(Engine& engine, MiniGameType type) {
   if (!game) std::abort();
   return game;
 }
+
+// The house as the games find it, nobody playing: the frame both games' figures build on.
+void BM_HouseFrameWithoutMiniGame(benchmark::State& state) {
+  Engine engine;
+  const MiniGame* hunt = HouseGame(engine, MiniGameType::Mouse);
+  for (auto _ : state) engine.Step();
+  if (hunt->isPlaying) state.SkipWithError("a mini game started on its own");
+}
+BENCHMARK(BM_HouseFrameWithoutMiniGame)->Unit(benchmark::kMicrosecond);
 
 void BM_MouseHuntFrame(benchmark::State& state) {
   Engine engine;
