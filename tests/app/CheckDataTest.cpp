@@ -107,7 +107,8 @@ TEST_F(CheckDataTest, OneBadFileOfAnyKindFailsTheCheckNamingIt) {
 }
 
 // Faults only the data check sees before play: a value outside its field's limit in a template,
-// and a cut-scene track bound to an object the scene that plays it does not hold.
+// a cut-scene track bound to an object the scene that plays it does not hold, and a clip event
+// that no receiver on the animator's object answers.
 TEST_F(CheckDataTest, ALimitOrABindingBrokenInAFileFailsTheCheck) {
   struct Case {
     const char* file;  // under the tree
@@ -124,6 +125,10 @@ TEST_F(CheckDataTest, ALimitOrABindingBrokenInAFileFailsTheCheck) {
        "/Cut Scenes/Cut Scene 3: PlayableDirector.playableAsset "
        "(assets/anim/timelines/cut_scene_3.json, track 'Doduze "
        "animator'): no object at '/Nobody'"},
+      {"anim/doduze.json", "\"function\": \"DealDmg\"", "\"function\": \"Nobody\"",
+       "prefabs/characters/doduze.json",
+       "/Doduze/Model: Animator.controller: clip 'doduze_attack' (assets/anim/doduze.json) calls "
+       "'Nobody', which nothing on this object answers"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

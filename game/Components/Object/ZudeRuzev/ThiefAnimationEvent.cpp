@@ -9,10 +9,10 @@ void ThiefAnimationEvent::Describe(Fields<ThiefAnimationEvent>& f) {
       .Method("DealDmg", &ThiefAnimationEvent::DealDmg);
 }
 
-bool ThiefAnimationEvent::ReceiveAnimationEvent(const AnimationEvent& event) {
+const AnimationEventTable<ThiefAnimationEvent>& ThiefAnimationEvent::AnimationEvents() {
   static const AnimationEventTable<ThiefAnimationEvent> table{
       {"DealDmg", &ThiefAnimationEvent::DealDmg}};
-  return table.Dispatch(*this, event);
+  return table;
 }
 
 }  // namespace hc

@@ -8,15 +8,15 @@ namespace hc {
 
 // The relay on a thief's model: the blow of its attack clip reaches what the scene wires (the
 // cat's fall).
-class ThiefAnimationEvent : public MonoBehaviour, public AnimationEventReceiver {
+class ThiefAnimationEvent : public MonoBehaviour,
+                            public AnimationEventTableReceiver<ThiefAnimationEvent> {
  public:
   static void Describe(Fields<ThiefAnimationEvent>& f);
+  static const AnimationEventTable<ThiefAnimationEvent>& AnimationEvents();
 
   Event<> OnDealDmg;
 
   void DealDmg() { OnDealDmg.Invoke(); }
-
-  bool ReceiveAnimationEvent(const AnimationEvent& event) override;
 };
 
 }  // namespace hc
