@@ -28,6 +28,10 @@
 #include "game/Components/Object/ParrotAttack/Cleaner.h"
 #include "game/Components/Object/ParrotAttack/Parrot.h"
 #include "game/Components/Object/ParrotAttack/ParrotMiniGame.h"
+#include "game/Components/Object/ZudeRuzev/Stuff.h"
+#include "game/Components/Object/ZudeRuzev/Thief.h"
+#include "game/Components/Object/ZudeRuzev/ThiefAnimationEvent.h"
+#include "game/Components/Object/ZudeRuzev/Thieves.h"
 #include "game/Components/Player/HoldObject.h"
 #include "game/Components/Player/MouseLookCam.h"
 #include "game/Components/Player/Player.h"
@@ -132,6 +136,11 @@ void RegisterGameComponents() {
   // Doduze
   c.Register<Doduze>("Doduze");
   c.Register<DoduzeAnimationEvent>("DoduzeAnimationEvent");
+  // The Zude Ruzev night
+  c.Register<Thieves>("Thieves");
+  c.Register<Thief>("Thief");
+  c.Register<ThiefAnimationEvent>("ThiefAnimationEvent");
+  c.Register<Stuff>("Stuff");
   c.Register<PopupReward>("PopupReward");
   c.Register<RewardItem>("RewardItem");
   c.Register<PopupPause>("PopupPause");

@@ -20,6 +20,7 @@
 #include "game/Components/Object/Chest.h"
 #include "game/Components/Object/Mouse/MouseMiniGame.h"
 #include "game/Components/Object/ParrotAttack/Parrot.h"
+#include "game/Components/Object/ZudeRuzev/Thief.h"
 #include "game/Components/Player/HoldObject.h"
 #include "game/Components/Player/MouseLookCam.h"
 #include "game/Components/Player/ScreenTransition.h"
@@ -330,8 +331,12 @@ void Player::Attack() {
     case SpecialType::Beehive:
       break;
   }
-  if (struck)
+  if (struck) {
     if (Doduze* doduze = DoduzeHit()) doduze->ReactSpecialObject(usingSpecialType);
+    if (const GameObject* struckObject = hit.gameObject())
+      if (Thief* thief = struckObject->GetComponent<Thief>())
+        thief->ReactSpecialObject(usingSpecialType);
+  }
   StartCoroutine(IEUnEquipSpecialItem(usingSpecialType == SpecialType::Cannon ? kCannonPutAway
                                                                               : kSpecialPutAway));
 }
