@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Lists every C++ source of ours that clang-format (.clang-format) would change, and every data
-# file (JSON under assets/ and tests/) that scripts/format-json.py would change, and fails if any.
+# file (JSON under assets/, tests/ and tools/) that scripts/format-json.py would change, and fails if any.
 # With --fix: formats them in place instead.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -19,7 +19,7 @@ done < <(git ls-files '*.cpp' '*.h' '*.hpp')
 
 # A fixture that is broken on purpose (a test reads it to see the error) is left out.
 json=()
-while IFS= read -r f; do json+=("$f"); done < <(git ls-files 'assets/*.json' 'tests/*.json' |
+while IFS= read -r f; do json+=("$f"); done < <(git ls-files 'assets/*.json' 'tests/*.json' 'tools/*.json' |
   grep -vxF 'tests/engine/services/strings/Broken/en.json')
 if [ "${1:-}" = "--fix" ]; then
   python3 scripts/format-json.py "${json[@]}" || bad=1
