@@ -20,10 +20,18 @@
 #include "game/Components/Object/FishTank.h"
 #include "game/Components/Object/Key.h"
 #include "game/Components/Object/LoadableObject.h"
+#include "game/Components/Object/MoleLover/MoleLoverMiniGame.h"
+#include "game/Components/Object/MoleLover/MoleMiniGame.h"
+#include "game/Components/Object/Mouse/MouseCage.h"
+#include "game/Components/Object/Mouse/MouseMiniGame.h"
 #include "game/Components/Object/ParrotAttack/AttackParrotMiniGame.h"
 #include "game/Components/Object/ParrotAttack/Cleaner.h"
 #include "game/Components/Object/ParrotAttack/Parrot.h"
 #include "game/Components/Object/ParrotAttack/ParrotMiniGame.h"
+#include "game/Components/Object/ZudeRuzev/Stuff.h"
+#include "game/Components/Object/ZudeRuzev/Thief.h"
+#include "game/Components/Object/ZudeRuzev/ThiefAnimationEvent.h"
+#include "game/Components/Object/ZudeRuzev/Thieves.h"
 #include "game/Components/Player/HoldObject.h"
 #include "game/Components/Player/MouseLookCam.h"
 #include "game/Components/Player/Player.h"
@@ -120,10 +128,19 @@ void RegisterGameComponents() {
   // Mini games
   c.Register<MiniGame>("MiniGame");
   c.Register<MiniGameCanvasTimer>("MiniGameCanvasTimer");
+  c.Register<MoleLoverMiniGame>("MoleLoverMiniGame");
+  c.Register<MoleMiniGame>("MoleMiniGame");
+  c.Register<MouseMiniGame>("MouseMiniGame");
+  c.Register<MouseCage>("MouseCage");
   c.Register<BasePanel>("BasePanel");
   // Doduze
   c.Register<Doduze>("Doduze");
   c.Register<DoduzeAnimationEvent>("DoduzeAnimationEvent");
+  // The Zude Ruzev night
+  c.Register<Thieves>("Thieves");
+  c.Register<Thief>("Thief");
+  c.Register<ThiefAnimationEvent>("ThiefAnimationEvent");
+  c.Register<Stuff>("Stuff");
   c.Register<PopupReward>("PopupReward");
   c.Register<RewardItem>("RewardItem");
   c.Register<PopupPause>("PopupPause");

@@ -18,8 +18,8 @@ packages=(
   libvorbis-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
-  # the formatting check
-  clang-format
+  # the formatting check (clang-format for the code, python3 for the data files)
+  clang-format python3
   # headless display for the game's own tests, sound tooling for the asset generators
   xvfb xauth libgl1-mesa-dri sox
 )

@@ -20,7 +20,8 @@
 // A scene builder that only wants to hang callbacks on names uses AnimationEventRelay instead.
 // Every receiver on the object gets the event; one that is disabled gets it too (a clip's event
 // belongs to the model, not to whether a script is switched on). An event nobody answers logs one
-// warning per animator and name.
+// warning per animator and name; `housecat --check-data` reports it as an error before play, for
+// the animators that scene and template files build.
 
 #include <functional>
 #include <initializer_list>
@@ -49,6 +50,8 @@ class AnimationEventReceiver {
   virtual ~AnimationEventReceiver() = default;
   // True when this receiver has a method of that name (and called it).
   virtual bool ReceiveAnimationEvent(const AnimationEvent& event) = 0;
+  // True when an event of that name would reach one of its methods (nothing is called).
+  virtual bool Answers(std::string_view name) const = 0;
 };
 
 // Names → methods of T, taking nothing or the event.
@@ -78,8 +81,24 @@ class AnimationEventTable {
     return false;
   }
 
+  bool Answers(std::string_view name) const {
+    for (const Entry& e : entries_)
+      if (e.name == name) return true;
+    return false;
+  }
+
  private:
   std::vector<Entry> entries_;
+};
+
+// A receiver whose events are the table T::AnimationEvents() returns.
+template <typename T>
+class AnimationEventTableReceiver : public AnimationEventReceiver {
+ public:
+  bool ReceiveAnimationEvent(const AnimationEvent& event) final {
+    return T::AnimationEvents().Dispatch(static_cast<T&>(*this), event);
+  }
+  bool Answers(std::string_view name) const final { return T::AnimationEvents().Answers(name); }
 };
 
 // Callbacks hung on event names from outside (scene wiring, tools, tests).
@@ -88,6 +107,7 @@ class AnimationEventRelay final : public Component, public AnimationEventReceive
   // The event called `name` invokes `listeners`; several names may share one method.
   Event<const AnimationEvent&>& On(std::string_view name);
   bool ReceiveAnimationEvent(const AnimationEvent& event) override;
+  bool Answers(std::string_view name) const override;
 
  private:
   std::vector<std::pair<std::string, Event<const AnimationEvent&>>> events_;

@@ -18,4 +18,10 @@ bool AnimationEventRelay::ReceiveAnimationEvent(const AnimationEvent& event) {
   return false;
 }
 
+bool AnimationEventRelay::Answers(std::string_view name) const {
+  for (const auto& entry : events_)
+    if (entry.first == name) return true;
+  return false;
+}
+
 }  // namespace hc

@@ -22,6 +22,7 @@ NavMeshAgent::NavMeshAgent(const NavMeshAgent& other)
       height(other.height),
       baseOffset(other.baseOffset),
       areaMask(other.areaMask),
+      obstacleAvoidanceType(other.obstacleAvoidanceType),
       isStopped(other.isStopped),
       updatePosition(other.updatePosition),
       updateRotation(other.updateRotation) {}
@@ -91,6 +92,7 @@ void NavMeshAgent::Describe(Fields<NavMeshAgent>& f) {
       .Add("height", &NavMeshAgent::height)
       .Add("baseOffset", &NavMeshAgent::baseOffset)
       .Add("areaMask", &NavMeshAgent::areaMask)
+      .Add("obstacleAvoidanceType", &NavMeshAgent::obstacleAvoidanceType)
       .Add("isStopped", &NavMeshAgent::isStopped)
       .Add("updatePosition", &NavMeshAgent::updatePosition)
       .Add("updateRotation", &NavMeshAgent::updateRotation)

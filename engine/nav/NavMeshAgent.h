@@ -9,6 +9,18 @@
 
 namespace hc {
 
+// How an agent steers round the other agents: keeping its distance from them and dodging them,
+// or walking its path as if alone (it may then pass through them).
+enum class ObstacleAvoidanceType { NoObstacleAvoidance, LowQualityObstacleAvoidance };
+
+template <>
+struct EnumNames<ObstacleAvoidanceType> {
+  static constexpr const char* name = "ObstacleAvoidanceType";
+  static constexpr EnumEntry<ObstacleAvoidanceType> table[] = {
+      {ObstacleAvoidanceType::NoObstacleAvoidance, "NoObstacleAvoidance"},
+      {ObstacleAvoidanceType::LowQualityObstacleAvoidance, "LowQualityObstacleAvoidance"}};
+};
+
 // Walks its object over the navigation mesh towards a destination, in game time (it stands still
 // while the time scale is 0), steering around other agents. The object's transform follows the
 // agent; moving the transform in code puts the agent there (as Warp does). Settings are read on
@@ -29,6 +41,7 @@ class NavMeshAgent final : public Behaviour {
   float height = 2.f;
   float baseOffset = 0;  // the object's origin sits this far above the mesh
   int areaMask = NavMesh::AllAreas;
+  ObstacleAvoidanceType obstacleAvoidanceType = ObstacleAvoidanceType::LowQualityObstacleAvoidance;
   // Holds the agent where it is (slowing down at its acceleration) without losing its path.
   bool isStopped = false;
   bool updatePosition = true;

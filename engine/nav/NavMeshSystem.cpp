@@ -288,8 +288,14 @@ dtCrowdAgentParams ParamsOf(const NavMeshAgent& a, int filter) {
   p.maxSpeed = a.isStopped ? 0.f : std::max(a.speed, 0.f);
   p.collisionQueryRange = p.radius * 12.f;
   p.pathOptimizationRange = p.radius * 30.f;
-  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                  DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+  // Two slow agents steering round each other on crossing routes can hold each other still for
+  // good; an agent without avoidance walks its path whoever is in the way: it looks for no
+  // neighbours, so it neither dodges them nor is pushed apart from them.
+  if (a.obstacleAvoidanceType == ObstacleAvoidanceType::NoObstacleAvoidance)
+    p.collisionQueryRange = 0.f;
+  else
+    p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
   p.obstacleAvoidanceType = 0;
   p.queryFilterType = static_cast<unsigned char>(filter);
   p.separationWeight = 2.f;

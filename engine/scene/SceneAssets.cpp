@@ -1,5 +1,6 @@
 #include "engine/scene/SceneAssets.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <set>
@@ -197,6 +198,41 @@ void QueueTimelineBindings(const TimelineAsset& timeline, ReadContext& ctx, cons
   }
 }
 
+// A controller read into an animator is checked against the object that plays it: every event of
+// every state's clip must be answered by a receiver on the animator's own object, the one place
+// the animator delivers it. One line per clip and name nobody answers.
+void QueueClipEvents(std::shared_ptr<const AnimatorController> controller, ReadContext& ctx,
+                     const std::string& at) {
+  if (!ctx.pending || !ctx.holder) return;
+  fields::QueueRef(
+      Json("."), ctx, at,
+      [controller = std::move(controller), at](GameObject& self, ReadContext& c) -> std::string {
+        // A later entry (a scene's override of a template) may have given the animator another
+        // controller; that one has its own check.
+        bool playing = false;
+        for (const Animator* animator : self.GetComponents<Animator>())
+          playing = playing || animator->controller() == controller.get();
+        if (!playing) return {};
+        const std::vector<AnimationEventReceiver*> receivers =
+            self.GetComponents<AnimationEventReceiver>();
+        std::set<std::pair<std::string, std::string>> reported;
+        for (const AnimatorState& state : controller->states()) {
+          const std::string& clip = state.clip.name.empty() ? state.name : state.clip.name;
+          for (const AnimationEvent& event : state.clip.events) {
+            if (std::any_of(receivers.begin(), receivers.end(),
+                            [&](const AnimationEventReceiver* r) {
+                              return r->Answers(event.functionName);
+                            }))
+              continue;
+            if (reported.emplace(clip, event.functionName).second)
+              c.reader.Error(at, "clip '", clip, "' (", controller->source(), ") calls '",
+                             event.functionName, "', which nothing on this object answers");
+          }
+        }
+        return {};
+      });
+}
+
 }  // namespace
 
 namespace SceneAssets {
@@ -292,8 +328,13 @@ void Install() {
                              });
   RegisterAssetPointerReader(typeid(std::shared_ptr<const AnimatorController>),
                              [](const Json& j, void* out, ReadContext& ctx, const std::string& at) {
-                               ReadPointer<std::shared_ptr<const AnimatorController>>(
-                                   j, out, ctx, at, AssetKind::Controller, &Controller);
+                               using Ptr = std::shared_ptr<const AnimatorController>;
+                               const int before = ctx.reader.errors();
+                               ReadPointer<Ptr>(j, out, ctx, at, AssetKind::Controller,
+                                                &Controller);
+                               const Ptr& controller = *static_cast<Ptr*>(out);
+                               if (controller && ctx.reader.errors() == before)
+                                 QueueClipEvents(controller, ctx, at);
                              });
   RegisterAssetPointerReader(typeid(std::shared_ptr<const TimelineAsset>),
                              [](const Json& j, void* out, ReadContext& ctx, const std::string& at) {

@@ -16,6 +16,24 @@
 namespace hc {
 namespace {
 
+// Whether a scene or template file can be read: its "format" is the one this game writes. A
+// file without one is read as format 1, with an error line so that it gets one.
+bool ReadFormat(DataReader& reader, const Json& root) {
+  auto it = root.find("format");
+  if (it == root.end()) {
+    reader.Error("format", "missing; the file is read as format ", kSceneFileFormat);
+    return true;
+  }
+  if (it->is_number_integer() && it->get<int64_t>() == kSceneFileFormat) return true;
+  if (it->is_number_integer())
+    reader.Error("format", "format ", it->dump(), " is not one this game reads (it reads format ",
+                 kSceneFileFormat, "); the file is not read");
+  else
+    reader.Error("format", "expected a whole number, the file's format (", kSceneFileFormat,
+                 "); the file is not read");
+  return false;
+}
+
 // A template's file, read once per load.
 struct TemplateDoc {
   std::unique_ptr<DataReader> reader;
@@ -288,9 +306,10 @@ class Loader {
     doc.reader = std::make_unique<DataReader>(SourceLabel(file));
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return doc;
-    if (auto root = doc.reader->ReadDocument(file.string())) {
+    if (auto root = doc.reader->ReadDocument(file.string());
+        root && ReadFormat(*doc.reader, *root)) {
       for (auto k = root->begin(); k != root->end(); ++k)
-        if (k.key() != "object") doc.reader->Error(k.key(), "unknown field");
+        if (k.key() != "format" && k.key() != "object") doc.reader->Error(k.key(), "unknown field");
       if (const Json* o = doc.reader->Object(*root, "", "object", true)) doc.object = *o;
     }
     return doc;
@@ -338,9 +357,10 @@ SceneFileResult Load(const std::filesystem::path& file, Transform* parent, bool 
   Loader loader;
   {
     DeferHooks defer;
-    if (auto root = reader.ReadDocument(file.string())) {
+    if (auto root = reader.ReadDocument(file.string()); root && ReadFormat(reader, *root)) {
       for (auto k = root->begin(); k != root->end(); ++k)
-        if (k.key() != "scene" && k.key() != "buildIndex" && k.key() != "objects")
+        if (k.key() != "format" && k.key() != "scene" && k.key() != "buildIndex" &&
+            k.key() != "objects")
           reader.Error(k.key(), "unknown field");
       reader.String(*root, "", "scene");
       reader.Integer(*root, "", "buildIndex");
@@ -418,7 +438,7 @@ bool CheckTemplateFile(const std::filesystem::path& file) {
     GameObject* g = nullptr;
     if (rel.empty() || *rel.begin() == "..") {
       // A file outside the template folder: read it as it stands.
-      if (auto root = reader.ReadDocument(file.string()))
+      if (auto root = reader.ReadDocument(file.string()); root && ReadFormat(reader, *root))
         if (const Json* o = reader.Object(*root, "", "object", true))
           g = loader.BuildObject(*o, nullptr, reader, "", "object");
     } else {

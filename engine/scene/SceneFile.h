@@ -14,19 +14,25 @@ namespace hc {
 class GameObject;
 class Transform;
 
+// The format of scene and template files this game reads and writes: each file says its own as
+// its first key, "format": 1. A file without one is read as this format (and reported); a file
+// of another format is reported and not read.
+inline constexpr int kSceneFileFormat = 1;
+
 struct SceneFileResult {
   int errors = 0;                  // problems reported, in the file and the templates it uses
   std::vector<GameObject*> roots;  // the file's top objects, as built
   bool ok() const { return errors == 0; }
 };
 
-// Builds the objects of a scene file ({"scene", "buildIndex", "objects"}) in the active scene,
-// or under `parent`. Awake and OnEnable run once the whole file is built and its references are
-// set (at the builder's end, when a scene builder calls this).
+// Builds the objects of a scene file ({"format", "scene", "buildIndex", "objects"}) in the active
+// scene, or under `parent`. Awake and OnEnable run once the whole file is built and its references
+// are set (at the builder's end, when a scene builder calls this).
 SceneFileResult LoadSceneFile(const std::filesystem::path& file, Transform* parent = nullptr);
 
-// Builds one instance of a template ("props/vase": assets/prefabs/props/vase.json). Null, with an
-// error line, when there is no such template.
+// Builds one instance of a template ("props/vase": assets/prefabs/props/vase.json, holding
+// {"format", "object"}). Null, with an error line, when there is no such template or it cannot
+// be read.
 GameObject* LoadTemplate(std::string_view name, Transform* parent = nullptr);
 
 // Read a file as the loaders do and report every problem, without leaving anything in a scene

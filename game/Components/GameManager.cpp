@@ -5,6 +5,7 @@
 #include "engine/scene/SceneFile.h"
 #include "game/Ads/ManagerAds.h"
 #include "game/Components/Doduze/Doduze.h"
+#include "game/Components/House/Ambience.h"
 #include "game/Components/SceneDataPass.h"
 #include "game/Components/UI/UIManager.h"
 #include "game/Core/SoundManager.h"
@@ -15,9 +16,11 @@ namespace hc {
 
 void GameManager::Start() {
   Time::targetFrameRate = kTargetFrameRate;
-  SoundManager::Instance()->PlayMusic(SceneDataPass::Instance()->IsPlayZudeRuzevMode
-                                          ? SoundNames::MusicNight
-                                          : SoundNames::MusicHouse);
+  const bool night = SceneDataPass::Instance()->IsPlayZudeRuzevMode;
+  SoundManager::Instance()->PlayMusic(night ? SoundNames::MusicNight : SoundNames::MusicHouse);
+  // Chapter 2 is the burglars' night: the house goes dark.
+  if (night && !Ambience::SwitchTo(TimeOfDay::Night))
+    Log::Warning("GameManager: the scene has no lighting for the night");
   if (Prefs::CURRENT_MAIN_QUEST() > 1)
     if (GameObject* d = doduze.Get()) d->SetActive(true);
   if (ManagerAds* ads = ManagerAds::Reach("GameManager")) {

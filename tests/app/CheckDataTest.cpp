@@ -61,7 +61,8 @@ TEST_F(CheckDataTest, OneBadFileOfAnyKindFailsTheCheckNamingIt) {
         "prefabs/ui/shop_item.json", "prefabs/ui/popup_special.json", "prefabs/ui/popup_pause.json",
         "prefabs/ui/popup_rate.json", "prefabs/ui/popup_setting.json",
         "prefabs/ui/popup_reward.json", "prefabs/managers/cut_scene.json",
-        "prefabs/minigames/attack_parrot.json"}},
+        "prefabs/ui/minigame_start.json", "prefabs/ui/minigame_timer.json",
+        "prefabs/ui/minigame_complete.json", "prefabs/minigames/attack_parrot.json"}},
       {"strings/Game/en.json", R"({"entries": {"Reward": 5}})", "entries.Reward: expected a text"},
       {"strings/locales.json", R"({"locales": "en"})", "locales: expected a list"},
       {"fonts/fonts.json",
@@ -71,7 +72,9 @@ TEST_F(CheckDataTest, OneBadFileOfAnyKindFailsTheCheckNamingIt) {
         "prefabs/ui/ads_notice.json", "prefabs/ui/popup_shop.json", "prefabs/ui/shop_item.json",
         "prefabs/ui/popup_special.json", "prefabs/ui/popup_pause.json",
         "prefabs/ui/popup_rate.json", "prefabs/ui/popup_setting.json",
-        "prefabs/ui/popup_reward.json", "prefabs/minigames/attack_parrot.json"}},
+        "prefabs/ui/popup_reward.json", "prefabs/ui/minigame_start.json",
+        "prefabs/ui/minigame_timer.json", "prefabs/ui/minigame_complete.json",
+        "prefabs/minigames/attack_parrot.json"}},
       {"sounds/SFX_TapButton.wav",
        "RIFF",
        "it will not play",
@@ -104,7 +107,8 @@ TEST_F(CheckDataTest, OneBadFileOfAnyKindFailsTheCheckNamingIt) {
 }
 
 // Faults only the data check sees before play: a value outside its field's limit in a template,
-// and a cut-scene track bound to an object the scene that plays it does not hold.
+// a cut-scene track bound to an object the scene that plays it does not hold, and a clip event
+// that no receiver on the animator's object answers.
 TEST_F(CheckDataTest, ALimitOrABindingBrokenInAFileFailsTheCheck) {
   struct Case {
     const char* file;  // under the tree
@@ -121,6 +125,10 @@ TEST_F(CheckDataTest, ALimitOrABindingBrokenInAFileFailsTheCheck) {
        "/Cut Scenes/Cut Scene 3: PlayableDirector.playableAsset "
        "(assets/anim/timelines/cut_scene_3.json, track 'Doduze "
        "animator'): no object at '/Nobody'"},
+      {"anim/doduze.json", "\"function\": \"DealDmg\"", "\"function\": \"Nobody\"",
+       "prefabs/characters/doduze.json",
+       "/Doduze/Model: Animator.controller: clip 'doduze_attack' (assets/anim/doduze.json) calls "
+       "'Nobody', which nothing on this object answers"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -88,8 +89,13 @@ TEST(LocaleList, NamesEveryTableFileOnceInLanguageIndexOrder) {
   ASSERT_FALSE(file.json.is_discarded()) << "locales.json is missing or not valid JSON";
   ASSERT_TRUE(file.json.is_object() && file.json.contains("locales") &&
               file.json["locales"].is_array());
-  EXPECT_EQ(file.text, file.json.dump(2) + "\n")
-      << "locales.json is not pretty-printed with 2 spaces";
+  // Laid out as every data file is (its entries are short, so each is one line).
+  const fs::path formatter = fs::path(HOUSECAT_ASSETS_DIR).parent_path() / "scripts/format-json.py";
+  EXPECT_EQ(std::system(("python3 '" + formatter.string() + "' --check '" +
+                         (kStrings / "locales.json").string() + "' >/dev/null")
+                            .c_str()),
+            0)
+      << "locales.json is not laid out as scripts/format-json.py lays it out";
 
   for (const Json& locale : file.json["locales"]) {
     SCOPED_TRACE(locale.dump());

@@ -23,6 +23,8 @@ constexpr float kFingerBottom = 160.f, kFingerTop = 600.f;
 const Vector2 kFingerHome{990.f, 380.f};
 constexpr float kMaxDragPixels = 40.f;  // per frame, a quick but human swipe
 constexpr int kFinger = 3;
+// Heights closer than this are on the same floor (a flight of stairs apart is more).
+constexpr float kSameFloor = 1.2f;
 
 float YawOf(const Vector3& d) { return std::atan2(d.x, d.z) * Mathf::Rad2Deg; }
 float PitchOf(const Vector3& d) {
@@ -178,7 +180,7 @@ bool CatDriver::FollowPath(const Vector3& target, float within, double& clock, d
   Vector3 lastPlace = position();
   while (clock < until) {
     const Vector3 here = position();
-    if (Vec3::Magnitude(Flat(target - here)) <= within && std::fabs(target.y - here.y) < 1.2f)
+    if (Vec3::Magnitude(Flat(target - here)) <= within && std::fabs(target.y - here.y) < kSameFloor)
       return true;
     while (next < path.corners.size() - 1 &&
            Vec3::Magnitude(Flat(path.corners[next] - here)) < 0.2f)
@@ -331,8 +333,9 @@ bool CatDriver::AimThrow(const Vector3& from, const Vector3& point, float speed)
 bool CatDriver::Chase(const std::function<Vector3()>& where, float within, double timeout) {
   for (double t = 0; t < timeout; t += 1.0) {
     const Vector3 goal = where();
+    // The same test as the path's arrival: a point the path takes as reached ends the chase.
     if (Vec3::Magnitude(Flat(goal - position())) <= within &&
-        std::fabs(goal.y - position().y) < 1.f) {
+        std::fabs(goal.y - position().y) < kSameFloor) {
       ReleaseStick();
       LiftFinger();
       return true;

@@ -22,13 +22,13 @@ void DoduzeAnimationEvent::InteractTivi() {
                  "': there is no GameManager to turn the TV on");
 }
 
-bool DoduzeAnimationEvent::ReceiveAnimationEvent(const AnimationEvent& event) {
+const AnimationEventTable<DoduzeAnimationEvent>& DoduzeAnimationEvent::AnimationEvents() {
   static const AnimationEventTable<DoduzeAnimationEvent> table{
       {"WorkActionStart", &DoduzeAnimationEvent::WorkActionStart},
       {"WorkActionStop", &DoduzeAnimationEvent::WorkActionStop},
       {"DealDmg", &DoduzeAnimationEvent::DealDmg},
       {"InteractTivi", &DoduzeAnimationEvent::InteractTivi}};
-  return table.Dispatch(*this, event);
+  return table;
 }
 
 }  // namespace hc

@@ -8,7 +8,8 @@ namespace hc {
 
 // The relay on Doduze's model: her clips call these at their event frames, and the scene wires
 // what they reach (the cat's fall for the blow).
-class DoduzeAnimationEvent : public MonoBehaviour, public AnimationEventReceiver {
+class DoduzeAnimationEvent : public MonoBehaviour,
+                             public AnimationEventTableReceiver<DoduzeAnimationEvent> {
  public:
   static void Describe(Fields<DoduzeAnimationEvent>& f);
 
@@ -21,7 +22,8 @@ class DoduzeAnimationEvent : public MonoBehaviour, public AnimationEventReceiver
   // She points the remote at the living-room TV.
   void InteractTivi();
 
-  bool ReceiveAnimationEvent(const AnimationEvent& event) override;
+  // The names its clips call.
+  static const AnimationEventTable<DoduzeAnimationEvent>& AnimationEvents();
 };
 
 }  // namespace hc

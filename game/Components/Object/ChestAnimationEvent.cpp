@@ -9,10 +9,10 @@ void ChestAnimationEvent::Describe(Fields<ChestAnimationEvent>& f) {
       .Method("OnOpen", &ChestAnimationEvent::OnOpen);
 }
 
-bool ChestAnimationEvent::ReceiveAnimationEvent(const AnimationEvent& event) {
+const AnimationEventTable<ChestAnimationEvent>& ChestAnimationEvent::AnimationEvents() {
   static const AnimationEventTable<ChestAnimationEvent> table{
       {"OnOpen", &ChestAnimationEvent::OnOpen}};
-  return table.Dispatch(*this, event);
+  return table;
 }
 
 }  // namespace hc

@@ -8,7 +8,8 @@ namespace hc {
 
 // The relay on the chest's model: the opening clip calls OnOpen when the lid is open, and the
 // scene wires what that reaches (the chest's own OnOpen).
-class ChestAnimationEvent : public MonoBehaviour, public AnimationEventReceiver {
+class ChestAnimationEvent : public MonoBehaviour,
+                            public AnimationEventTableReceiver<ChestAnimationEvent> {
  public:
   static void Describe(Fields<ChestAnimationEvent>& f);
 
@@ -16,7 +17,8 @@ class ChestAnimationEvent : public MonoBehaviour, public AnimationEventReceiver 
 
   void OnOpen() { OnOpenEvent.Invoke(); }
 
-  bool ReceiveAnimationEvent(const AnimationEvent& event) override;
+  // The names its clips call.
+  static const AnimationEventTable<ChestAnimationEvent>& AnimationEvents();
 };
 
 }  // namespace hc

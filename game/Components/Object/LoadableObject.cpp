@@ -9,6 +9,7 @@
 #include "game/Components/Doduze/Doduze.h"
 #include "game/Components/GameManager.h"
 #include "game/Components/Object/BreakPieces.h"
+#include "game/Components/Object/ZudeRuzev/Thief.h"
 #include "game/Components/Player/HoldObject.h"
 #include "game/Components/Quest/QuestManager.h"
 #include "game/Core/SoundManager.h"
@@ -134,6 +135,9 @@ void LoadableObject::OnCollisionEnter(const Collision& collision) {
       // Every hit on her counts, angry or not.
       if (QuestManager* quests = QuestManager::InstanceIfExists())
         quests->ReportQuestType(QuestType::ThrowAtDoduze);
+    } else if (Thief* thief = collision.gameObject->GetComponent<Thief>()) {
+      thief->ChasePlayer();
+      thief->Hit(kThiefHitDelay);
     }
     return;
   }

@@ -120,7 +120,8 @@ class LoadableObject : public MonoBehaviour {
   static constexpr float kWatchSeconds = 3.f;  // game time after a throw that a hit counts
   static constexpr float kPieceImpulse = 2.f;  // N·s that pushes each piece apart
   static constexpr float kLetterGlideSeconds = 0.7f;
-  static constexpr float kNearDoduze = 3.f;  // metres: a throw this close to her angers her
+  static constexpr float kNearDoduze = 3.f;     // metres: a throw this close to her angers her
+  static constexpr float kThiefHitDelay = 2.f;  // seconds a struck thief stands before it chases
   static constexpr const char* GotItKey = "Got it";
 
   bool InUse = false;     // held by the cat; held objects are not targeted

@@ -18,7 +18,9 @@
 #include "game/Components/Doduze/Doduze.h"
 #include "game/Components/Object/Balloon.h"
 #include "game/Components/Object/Chest.h"
+#include "game/Components/Object/Mouse/MouseMiniGame.h"
 #include "game/Components/Object/ParrotAttack/Parrot.h"
+#include "game/Components/Object/ZudeRuzev/Thief.h"
 #include "game/Components/Player/HoldObject.h"
 #include "game/Components/Player/MouseLookCam.h"
 #include "game/Components/Player/ScreenTransition.h"
@@ -209,6 +211,9 @@ void Player::Interact() {
         if (QuestManager* qm = QuestManager::InstanceIfExists()) qm->CompleteMainCard();
       });
   }
+  if (lo->type == ObjectType::MiniGame) OpenMiniGame(*lo);
+  if (lo->type == ObjectType::Pickable)
+    if (MouseMiniGame* mouse = lo->GetComponent<MouseMiniGame>()) CatchMouse(*lo, *mouse);
   if (int scene = CutSceneOf(lo->type); scene >= 0 && quests) {
     if (OutlineEffect* effect = OutlineEffect::Instance()) effect->RemoveOutline(lo->outline.Get());
     quests->OnEndCutSceneAction = [] {
@@ -217,6 +222,31 @@ void Player::Interact() {
     quests->PlayCutScene(scene);
   }
   interactingObject = nullptr;
+}
+
+void Player::OpenMiniGame(LoadableObject& start) {
+  QuestManager* quests = QuestManager::InstanceIfExists();
+  // One mini game at a time: the start screen of another waits until this one has ended.
+  if (quests && quests->isPlayingMiniGame) return;
+  Transform* parent = start.transform()->parent();
+  MiniGame* game = parent ? parent->GetComponent<MiniGame>() : nullptr;
+  if (!game || (game->type != MiniGameType::Mouse && game->type != MiniGameType::MoleLover)) return;
+  if (GameObject* screen = game->canvasStart.Get()) screen->SetActive(true);
+  _canControl = false;
+  if (UIManager* hud = UIManager::InstanceIfExists()) hud->SetActiveCanvas(false);
+}
+
+void Player::CheckUpdateSideQuest(const LoadableObject& lo) {
+  if (QuestManager* quests = QuestManager::InstanceIfExists())
+    quests->ReportSideQuests(
+        [&lo](const QuestData& q) { return Mask(q.highLightType) == Mask(lo.type); });
+}
+
+void Player::CatchMouse(LoadableObject& lo, MouseMiniGame& mouse) {
+  CheckUpdateSideQuest(lo);
+  mouse.StopAction();
+  mouse.ResetPropeties();
+  if (mouse.OnUpDateAction) mouse.OnUpDateAction();
 }
 
 void Player::LockUpParrot(LoadableObject& parrot) {
@@ -309,8 +339,12 @@ void Player::Attack() {
     case SpecialType::Beehive:
       break;
   }
-  if (struck)
+  if (struck) {
     if (Doduze* doduze = DoduzeHit()) doduze->ReactSpecialObject(usingSpecialType);
+    if (const GameObject* struckObject = hit.gameObject())
+      if (Thief* thief = struckObject->GetComponent<Thief>())
+        thief->ReactSpecialObject(usingSpecialType);
+  }
   StartCoroutine(IEUnEquipSpecialItem(usingSpecialType == SpecialType::Cannon ? kCannonPutAway
                                                                               : kSpecialPutAway));
 }

@@ -14,6 +14,7 @@ class Doduze;
 class HoldObject;
 class ItemPoolManager;
 class MouseLookCam;
+class MouseMiniGame;
 class ParticleSystem;
 class ScreenTransition;
 
@@ -71,6 +72,8 @@ class Player : public MonoBehaviour {
   void Update() override;
 
   void Interact();
+  // Advances every side quest whose highlight type is exactly the object's kind.
+  void CheckUpdateSideQuest(const LoadableObject& lo);
   void Grab();
   void Attack();
   void Jump();
@@ -104,6 +107,9 @@ class Player : public MonoBehaviour {
   void LockUpParrot(LoadableObject& parrot);
   // Takes a fish: it flies to the HUD's counter, which then counts one more.
   void CollectFish(LoadableObject& fish);
+  // The start screen of the mouse hunt or the mole game whose start object is `start`.
+  void OpenMiniGame(LoadableObject& start);
+  void CatchMouse(LoadableObject& lo, MouseMiniGame& mouse);
   // Opens the aimed chest with one of the saved keys.
   void OpenChest(LoadableObject& lo);
   void FaceTheView();

@@ -355,8 +355,7 @@ void QuestManager::StartQuest() {
   }
   if (SceneDataPass* pass = SceneDataPass::InstanceIfExists(); pass && pass->IsPlayZudeRuzevMode) {
     if (Button* hint = ui->hintButton.Get()) hint->gameObject()->SetActive(false);
-    Log::Warning(
-        "StartQuest: the Zude Ruzev night is not part of this build; no quest is taken up");
+    PlayZudeRuzevMode();
   } else {
     GetMainQuest();
     if (n != 0) {
@@ -484,6 +483,30 @@ void QuestManager::OnEndMiniGame() {
   });
 }
 
+void QuestManager::PlayZudeRuzevMode() {
+  GameManager* gm = GameManager::Instance();
+  if (GameObject* her = gm->doduze.Get()) her->SetActive(false);
+  Ref<QuestManager> self(this);
+  // After cut scene 9: the task on the banner, Doduze halted, and the night's countdown.
+  OnEndCutSceneAction = [self] {
+    QuestManager* qm = self.Get();
+    if (!qm) return;
+    UIManager::Instance()->PlayObjective(qm->throwThingString);
+    if (const GameManager* game = GameManager::InstanceIfExists())
+      if (GameObject* her = game->doduze.Get())
+        if (Doduze* doduze = her->GetComponent<Doduze>()) doduze->StopAction();
+    constexpr int night = static_cast<int>(MiniGameType::ZudeRuzev);
+    MiniGame* game =
+        night < static_cast<int>(qm->listMiniGame.size()) ? qm->listMiniGame[night].Get() : nullptr;
+    if (!game) {
+      Log::Warning("PlayZudeRuzevMode: the scene has no mini game ", night);
+      return;
+    }
+    game->PlayWithTimeLimit();
+  };
+  PlayCutScene(kZudeRuzevCutScene);
+}
+
 void QuestManager::ReplayMiniGameAfter1s() { StartCoroutine(IEReplay()); }
 
 Routine QuestManager::IEReplay() {
@@ -513,7 +536,8 @@ void QuestManager::Describe(Fields<QuestManager>& f) {
       .Method("OnEndCutScene", &QuestManager::OnEndCutScene)
       .Method("PlayMiniGame", &QuestManager::PlayMiniGame)
       .Method("OnEndMiniGame", &QuestManager::OnEndMiniGame)
-      .Method("ReplayMiniGameAfter1s", &QuestManager::ReplayMiniGameAfter1s);
+      .Method("ReplayMiniGameAfter1s", &QuestManager::ReplayMiniGameAfter1s)
+      .Method("PlayZudeRuzevMode", &QuestManager::PlayZudeRuzevMode);
 }
 
 }  // namespace hc

@@ -40,6 +40,7 @@ class QuestManager : public GameSingleton<QuestManager> {
   // Main positions whose completion plays a cut scene, and the cut scenes.
   static constexpr int kDoduzeQuest = 1, kDoduzeCutScene = 1;
   static constexpr int kOpeningCutScene = 0;
+  static constexpr int kZudeRuzevCutScene = 9;  // the burglars arrive; the night starts after it
   // The main position that opens the attack-parrot duel until it is won.
   static constexpr int kParrotQuest = 15;
   static constexpr float kReplayDelay = 2.f;  // game seconds before a lost mini game replays
@@ -118,6 +119,8 @@ class QuestManager : public GameSingleton<QuestManager> {
   // Plays the current mini game again after 2 s of game time.
   void ReplayMiniGameAfter1s();
   Routine IEReplay();
+  // Starts the Zude Ruzev night in this scene: Doduze hidden, cut scene 9, then the countdown.
+  void PlayZudeRuzevMode();
 
   // The side quests of the slots that count `type` (the reporters' common walk).
   template <typename Match>

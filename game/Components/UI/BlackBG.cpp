@@ -17,9 +17,9 @@ void BlackBG::OnStopBlack() {
   if (OnStopBlackAction) OnStopBlackAction();
 }
 
-bool BlackBG::ReceiveAnimationEvent(const AnimationEvent& event) {
+const AnimationEventTable<BlackBG>& BlackBG::AnimationEvents() {
   static const AnimationEventTable<BlackBG> table{{"OnStopBlack", &BlackBG::OnStopBlack}};
-  return table.Dispatch(*this, event);
+  return table;
 }
 
 void BlackBG::Describe(Fields<BlackBG>& f) {

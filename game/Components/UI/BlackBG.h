@@ -11,7 +11,7 @@ namespace hc {
 
 // The full-screen black fade between cut scenes and play. The fade's clip calls OnStopBlack at
 // its end.
-class BlackBG : public MonoBehaviour, public AnimationEventReceiver {
+class BlackBG : public MonoBehaviour, public AnimationEventTableReceiver<BlackBG> {
  public:
   // The fields scene files set (see the definition).
   static void Describe(Fields<BlackBG>& f);
@@ -21,7 +21,8 @@ class BlackBG : public MonoBehaviour, public AnimationEventReceiver {
   void PlayBlackBG();
   void OnStopBlack();
 
-  bool ReceiveAnimationEvent(const AnimationEvent& event) override;
+  // The names its clips call.
+  static const AnimationEventTable<BlackBG>& AnimationEvents();
 };
 
 }  // namespace hc

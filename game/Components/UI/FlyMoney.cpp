@@ -164,9 +164,9 @@ int FlyMoney::flyingIcons() const {
   return n;
 }
 
-bool FlyMoney::ReceiveAnimationEvent(const AnimationEvent& event) {
+const AnimationEventTable<FlyMoney>& FlyMoney::AnimationEvents() {
   static const AnimationEventTable<FlyMoney> table{{"OnAnimEnd", &FlyMoney::OnAnimEnd}};
-  return table.Dispatch(*this, event);
+  return table;
 }
 
 void FlyMoney::Describe(Fields<FlyMoney>& f) {

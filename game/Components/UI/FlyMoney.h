@@ -14,7 +14,7 @@ namespace hc {
 // Flying currency: fish icons that zig-zag from a point of the screen to the fish counter, and
 // the key icon. Everything here runs on real time, so the flights play while the game is paused;
 // the counters change only in the action called when the icons have landed.
-class FlyMoney : public MonoBehaviour, public AnimationEventReceiver {
+class FlyMoney : public MonoBehaviour, public AnimationEventTableReceiver<FlyMoney> {
  public:
   // The fields scene files set (see the definition).
   static void Describe(Fields<FlyMoney>& f);
@@ -56,7 +56,8 @@ class FlyMoney : public MonoBehaviour, public AnimationEventReceiver {
   // Icons in the air right now.
   int flyingIcons() const;
 
-  bool ReceiveAnimationEvent(const AnimationEvent& event) override;
+  // The names its clips call.
+  static const AnimationEventTable<FlyMoney>& AnimationEvents();
 
  private:
   Routine IEFishFly(Vector3 start, Vector3 end, int fishCount, std::function<void()> action);

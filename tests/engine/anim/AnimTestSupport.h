@@ -10,7 +10,7 @@
 namespace hc::test {
 
 // A receiver like the game's relays: writes each event it takes, with the game time it came at.
-class EventRecorder : public MonoBehaviour, public AnimationEventReceiver {
+class EventRecorder : public MonoBehaviour, public AnimationEventTableReceiver<EventRecorder> {
  public:
   struct Call {
     std::string name;
@@ -21,10 +21,10 @@ class EventRecorder : public MonoBehaviour, public AnimationEventReceiver {
   void DealDmg() { Note("DealDmg"); }
   void Footstep(const AnimationEvent& e) { Note("Footstep:" + e.stringParameter); }
 
-  bool ReceiveAnimationEvent(const AnimationEvent& e) override {
+  static const AnimationEventTable<EventRecorder>& AnimationEvents() {
     static const AnimationEventTable<EventRecorder> table{{"DealDmg", &EventRecorder::DealDmg},
                                                           {"Footstep", &EventRecorder::Footstep}};
-    return table.Dispatch(*this, e);
+    return table;
   }
   int Count(const std::string& name) const {
     int n = 0;

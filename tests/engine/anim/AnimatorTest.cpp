@@ -242,6 +242,9 @@ TEST_F(AnimatorTest, EventNobodyAnswersWarnsOnceAndRelayCallbacksAnswer) {
   EXPECT_EQ(log.Count(LogLevel::Warning), 1);
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "animation event 'Creak' has no receiver"));
   EXPECT_EQ(animator->currentStateName(), "Open");
+  // What the data check asks agrees with what was delivered.
+  EXPECT_TRUE(relay->Answers("OnOpen"));
+  EXPECT_FALSE(relay->Answers("Creak"));
 }
 
 // A clone's events go to the clone's receiver (the receiver table holds methods, not objects).

@@ -28,6 +28,27 @@ TEST_F(NavMeshAgentTest, WalksRoundAnObstacleAndReportsArrival) {
   EXPECT_EQ(doduze->velocity(), Vector3(0));
 }
 
+// Two agents without avoidance walking head-on along one line each keep to their path at full
+// speed, through each other, and both arrive; the setting comes from the data and survives a copy.
+TEST_F(NavMeshAgentTest, AgentsWithoutAvoidanceWalkTheirPathsWhoeverIsInTheWay) {
+  NavMeshAgent* a = Agent("a", {3, 0, 2});
+  NavMeshAgent* b = Agent("b", {-3, 0, 2});
+  for (NavMeshAgent* agent : {a, b}) {
+    agent->speed = 0.5f;
+    agent->radius = 0.1f;
+    agent->obstacleAvoidanceType = ObstacleAvoidanceType::NoObstacleAvoidance;
+  }
+  EXPECT_EQ(Instantiate(a)->obstacleAvoidanceType, ObstacleAvoidanceType::NoObstacleAvoidance);
+  Step();
+  ASSERT_TRUE(a->SetDestination({-3, 0, 2}));
+  ASSERT_TRUE(b->SetDestination({3, 0, 2}));
+  float sideways = 0;
+  ASSERT_TRUE(StepUntil(
+      [&] { return Arrived(a) && Arrived(b); }, 16.0,
+      [&] { sideways = std::max(sideways, std::abs(a->transform()->position().z - 2.f)); }));
+  EXPECT_LT(sideways, 0.05f);
+}
+
 TEST_F(NavMeshAgentTest, GoesUpTheStairsToTheUpperFloor) {
   NavMeshAgent* thief = Agent("thief", {3, 0, 0});
   Step();

@@ -204,6 +204,55 @@ TEST_F(SceneFileTest, AFileThatIsNotJsonLoadsNothingAndSaysSo) {
   EXPECT_THAT(Errors()[0], ::testing::StartsWith(Label() + ": not valid JSON"));
 }
 
+TEST_F(SceneFileTest, AFileOfAFormatTheGameDoesNotKnowIsNotRead) {
+  struct FormatCase {
+    const char* what;
+    const char* head;     // what stands before the file's other keys
+    const char* problem;  // the one error line's end, after "file: format: "; none when ok
+    bool read;
+  };
+  const FormatCase cases[] = {
+      {"format 1", R"("format": 1, )", nullptr, true},
+      {"no format", "", "missing; the file is read as format 1", true},
+      {"format 2", R"("format": 2, )",
+       "format 2 is not one this game reads (it reads format 1); the file is not read", false},
+      {"a format that is not a number", R"("format": "1", )",
+       "expected a whole number, the file's format (1); the file is not read", false},
+  };
+  const std::string lampFile = Label("prefabs/t/lamp.json");
+  for (const FormatCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    log.Clear();
+    // The scene file itself.
+    SceneFileResult scene = Load(R"({"name": "A"})", c.head);
+    std::vector<std::string> expected;
+    if (c.problem) expected.push_back(Label() + ": format: " + c.problem);
+    EXPECT_EQ(Errors(), expected);
+    EXPECT_EQ(scene.roots.size(), c.read ? 1u : 0u);
+    for (GameObject* r : scene.roots) Object::DestroyImmediate(r);
+
+    // A template of that format, instanced from a sound scene file and built at run time; each
+    // load reads the file again.
+    log.Clear();
+    Template("t/lamp", R"({"name": "Lamp", "children": [{"name": "Bulb"}]})", c.head);
+    SceneFileResult instance = Load(R"({"name": "B", "prefab": "t/lamp"})");
+    ASSERT_EQ(instance.roots.size(), 1u);
+    EXPECT_EQ(instance.roots[0]->transform()->childCount(), c.read ? 1 : 0);
+    GameObject* lamp = LoadTemplate("t/lamp");
+    EXPECT_EQ(lamp != nullptr, c.read);
+    const std::string unknown = "prefab: unknown template 't/lamp' (no readable " + lampFile + ")";
+    expected.clear();
+    for (const std::string& asker : {Label() + ": /B: ", std::string("LoadTemplate: t/lamp: ")}) {
+      if (c.problem) expected.push_back(lampFile + ": format: " + c.problem);
+      if (!c.read) expected.push_back(asker + unknown);
+    }
+    EXPECT_EQ(Errors(), expected);
+    EXPECT_EQ(CheckTemplateFile(root_ / "prefabs/t/lamp.json"), c.problem == nullptr);
+    Object::DestroyImmediate(instance.roots[0]);
+    if (lamp) Object::DestroyImmediate(lamp);
+  }
+}
+
 TEST_F(SceneFileTest, TemplatesNestWithOverridesMergedFieldByField) {
   Template("t/lamp", R"({"name": "Lamp", "components": [{"type": "Light", "intensity": 2}],
     "children": [{"name": "Bulb", "components": [{"type": "MeshRenderer", "mesh": "Sphere"}]},
@@ -324,7 +373,7 @@ TEST_F(SceneFileTest, ATemplateIsBuiltAtRunTimeAwakeUnderItsParent) {
 }
 
 TEST_F(SceneFileTest, CheckingAFileReportsItsProblemsAndLeavesTheSceneAsItWas) {
-  Write("scenes/t.json", R"({"scene": "T", "objects": [{"name": "A", "components": [
+  Write("scenes/t.json", R"({"format": 1, "scene": "T", "objects": [{"name": "A", "components": [
     {"type": "Probe", "anchor": "Nowhere"}, {"type": "Light", "intensity": false}]}]})");
   const int roots = SceneManager::GetActiveScene().rootCount();
   EXPECT_FALSE(CheckSceneFile(SceneFile()));

@@ -100,14 +100,15 @@ class SceneFileTest : public EngineTest {
     std::filesystem::create_directories((root_ / rel).parent_path());
     std::ofstream(root_ / rel) << text;
   }
-  // A template file: {"object": <object>}.
-  void Template(const std::string& name, const std::string& object) {
-    Write("prefabs/" + name + ".json", "{\"object\": " + object + "}");
+  // A template file: {"format": 1, "object": <object>}; `head` stands in for "format": 1.
+  void Template(const std::string& name, const std::string& object,
+                const std::string& head = "\"format\": 1, ") {
+    Write("prefabs/" + name + ".json", "{" + head + "\"object\": " + object + "}");
   }
   std::filesystem::path SceneFile() const { return root_ / "scenes" / "t.json"; }
-  // A scene file of these objects, loaded.
-  SceneFileResult Load(const std::string& objects) {
-    Write("scenes/t.json", "{\"scene\": \"T\", \"objects\": [" + objects + "]}");
+  // A scene file of these objects, loaded; `head` stands in for "format": 1.
+  SceneFileResult Load(const std::string& objects, const std::string& head = "\"format\": 1, ") {
+    Write("scenes/t.json", "{" + head + "\"scene\": \"T\", \"objects\": [" + objects + "]}");
     return LoadSceneFile(SceneFile());
   }
   std::string Label(const std::string& rel = "scenes/t.json") const {

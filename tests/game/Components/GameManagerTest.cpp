@@ -165,11 +165,11 @@ TEST_F(GameSceneStartTest, TheChaptersMusicPlaysAndDoduzeWaitsUntilTheThirdMainQ
     ASSERT_NE(game->tivi.Get(), nullptr);
     EXPECT_FALSE(game->tivi->isPlaying());
     // The main camera rides with the cat through the rig, except under a new game's opening
-    // cut scene.
+    // cut scene and the night's cut scene 9.
     ASSERT_NE(Camera::main(), nullptr);
     EXPECT_EQ(
         Camera::main()->GetComponent<CameraBrain>()->ActiveVirtualCamera() == game->camPlayer.Get(),
-        c.mainQuest != 0);
+        c.mainQuest != 0 && !c.nightMode);
   }
   Time::targetFrameRate = -1;
   for (const auto& e : log.entries())
