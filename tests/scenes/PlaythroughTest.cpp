@@ -11,6 +11,7 @@
 #include "game/Components/Object/ParrotAttack/Parrot.h"
 #include "game/Components/Player/HoldObject.h"
 #include "game/Components/Player/Player.h"
+#include "game/Components/Quest/MiniGame.h"
 #include "game/Components/Quest/QuestManager.h"
 #include "game/GameComponents.h"
 #include "game/Utils/GameData.h"
@@ -36,11 +37,11 @@ class PlaythroughTest : public EngineTest {
 // A fresh save played by the bot from the tutorial letter to the end of the main chain, Doduze in
 // the house from quest 2: the attack-parrot duel at 15 lost once and then won, the parrot locked
 // in its cage, two keys found, a chest opened with one of them, balloons popped. Along the way it
-// plays the side-quest slots until every kind the house offers now has been completed once (the
-// mole and mouse games come later), leaving standing a slot that would break what the main chain
-// still needs. The saved progress must then hold what was earned: the quest position, the XP and
-// level the chain's XP add up to, the fish of the level-ups, the fish picked up, the chest and the
-// side-quest rewards, and the key left over.
+// plays the side-quest slots until every kind the house offers has been completed once, the mole
+// game and the mouse hunt played by taps and catches, leaving standing a slot that would break
+// what the main chain still needs. The saved progress must then hold what was earned: the quest
+// position, the XP and level the chain's XP add up to, the fish of the level-ups, the fish picked
+// up, the chest and the side-quest rewards, and the key left over.
 TEST_F(PlaythroughTest, AFreshSavePlaysTheMainChainAndEveryKindOfSideQuest) {
   QuestManager* quests = QuestManager::InstanceIfExists();
   ASSERT_NE(quests, nullptr);
@@ -51,9 +52,9 @@ TEST_F(PlaythroughTest, AFreshSavePlaysTheMainChainAndEveryKindOfSideQuest) {
   QuestBot bot(*driver_);
   bot.loseDuels = 1;
 
-  const std::set<QuestType> kinds = {QuestType::Other,      QuestType::Football,
-                                     QuestType::Basketball, QuestType::Throw,
-                                     QuestType::Break,      QuestType::ThrowAtDoduze};
+  const std::set<QuestType> kinds = {
+      QuestType::Other, QuestType::Football,      QuestType::Basketball, QuestType::Throw,
+      QuestType::Break, QuestType::ThrowAtDoduze, QuestType::Mole,       QuestType::Mouse};
   ASSERT_TRUE(bot.PlayMainUntil(kLastMainQuest + 1, 3000, kinds)) << bot.failure;
   EXPECT_TRUE(GameManager::Instance()->doduze->activeSelf());
   // Position 15 opened the duel; lost once, it opened again and was won.
@@ -75,6 +76,11 @@ TEST_F(PlaythroughTest, AFreshSavePlaysTheMainChainAndEveryKindOfSideQuest) {
   EXPECT_EQ(bot.done.balloonsPopped, targetOf(ObjectType::Balloon));
   ASSERT_TRUE(bot.PlaySidesUntil(kinds, 1800)) << bot.failure;
   ASSERT_TRUE(bot.Settle()) << bot.failure;
+  // The mole game counted a tap on a raised mole; the hunt caught three mice.
+  EXPECT_TRUE(bot.done.sideTypesCompleted.count(QuestType::Mole));
+  EXPECT_TRUE(bot.done.sideTypesCompleted.count(QuestType::Mouse));
+  EXPECT_GE(bot.done.molesWhacked, 1);
+  EXPECT_GE(bot.done.miceCaught, MiniGame::kMousePreset.target);
   driver_->Wait(3);  // the last fish icons land
 
   // The XP of the whole chain through the level table (150 a level past its five rows).

@@ -12,16 +12,20 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "game/Components/Doduze/Doduze.h"
 #include "game/Components/GameManager.h"
 #include "game/Components/Object/LoadableObject.h"
+#include "game/Components/Object/MoleLover/MoleMiniGame.h"
+#include "game/Components/Object/Mouse/MouseMiniGame.h"
 #include "game/Components/Object/ParrotAttack/AttackParrotMiniGame.h"
 #include "game/Components/Object/ParrotAttack/Cleaner.h"
 #include "game/Components/Object/ParrotAttack/ParrotMiniGame.h"
 #include "game/Components/Player/HoldObject.h"
 #include "game/Components/Player/Player.h"
 #include "game/Components/Quest/CutScene.h"
+#include "game/Components/Quest/MiniGame.h"
 #include "game/Components/Quest/QuestManager.h"
 #include "game/Components/UI/BasePanel.h"
 #include "game/Components/UI/UIMakeDoduzeAngry.h"
@@ -41,6 +45,12 @@ bool InHouse(const Vector3& at) { return at.x > 0.f && at.x < 10.f && at.z > 0.f
 const Vector3 kHouseMiddle(5.f, 0.f, 4.f);
 
 bool Is(const QuestData& q, ObjectType type) { return Mask(q.highLightType) == Mask(type); }
+
+MiniGame* MiniGameOf(MiniGameType type) {
+  for (MiniGame* game : FindObjectsOfType<MiniGame>(true))
+    if (game->type == type) return game;
+  return nullptr;
+}
 
 std::string Describe(const QuestData& q) {
   return "quest " + std::to_string(q.QuestID) + " (" + NameOf(q.questType) + ")";
@@ -648,6 +658,131 @@ bool QuestBot::ScoreGoal(bool basketball) {
   return ThrowAtPoint(target);
 }
 
+bool QuestBot::StartMiniGame(MiniGame& game) {
+  // The table or the hole: the game's own object the cat aims at.
+  LoadableObject* start = nullptr;
+  for (int i = 0; i < game.transform()->childCount() && !start; ++i) {
+    LoadableObject* lo = game.transform()->GetChild(i)->GetComponent<LoadableObject>();
+    if (lo && lo->type == ObjectType::MiniGame) start = lo;
+  }
+  GameObject* screen = game.canvasStart.Get();
+  if (!start || !screen) {
+    failure = "'" + game.gameObject()->name + "' has no start object or start screen";
+    return false;
+  }
+  if (!d_.Approach(*start)) {
+    failure = "could not reach '" + start->gameObject()->name + "'";
+    return false;
+  }
+  // The view may drift off it between the look and the key (the cat settling after its walk):
+  // then it looks and presses again.
+  constexpr int kTries = 3;
+  for (int attempt = 0; attempt < kTries && !screen->activeInHierarchy(); ++attempt) {
+    if (attempt > 0) d_.Aim(*start, 2);
+    d_.Interact();
+  }
+  Transform* play = screen->transform()->Find("Main/PlayButton");
+  if (!play || !screen->activeInHierarchy()) {
+    failure = "the start screen of '" + game.gameObject()->name + "' did not come up";
+    return false;
+  }
+  d_.Tap(RectTransform::Of(*play->gameObject())->screenRect().center());
+  if (!game.isPlaying) {
+    failure = "Play did not start '" + game.gameObject()->name + "'";
+    return false;
+  }
+  return true;
+}
+
+bool QuestBot::PlayMoleGame() {
+  MiniGame* game = MiniGameOf(MiniGameType::MoleLover);
+  if (!game) {
+    failure = "no mole game in the house";
+    return false;
+  }
+  if (!StartMiniGame(*game)) return false;
+  std::vector<const MoleMiniGame*> moles;
+  for (const Ref<MiniGameObject>& p : game->listMiniGameObject)
+    if (const auto* mole = dynamic_cast<const MoleMiniGame*>(p.Get())) moles.push_back(mole);
+  Trace("mole game: tapping the raised moles");
+  // It ends by time alone; each raised mole is tapped where it shows on the screen.
+  const double until = Time::unscaledTime + MiniGame::kMoleLoverPreset.timeLimit + 5;
+  while (game->isPlaying && Time::unscaledTime < until) {
+    const MoleMiniGame* up = nullptr;
+    for (const MoleMiniGame* mole : moles)
+      if (mole->canInteract) up = mole;
+    const Camera* view = Camera::main();
+    if (!up || !view) {
+      d_.Frame();
+      continue;
+    }
+    const Vector3 at = view->WorldToScreenPoint(up->transform()->position());
+    d_.Tap(Vector2(at.x, at.y));
+  }
+  if (game->isPlaying) {
+    failure = "the mole game did not end on time";
+    return false;
+  }
+  done.molesWhacked = game->currentCount;
+  if (game->currentCount < 1) {
+    failure = "no tap hit a mole";
+    return false;
+  }
+  return true;
+}
+
+bool QuestBot::PlayMouseHunt() {
+  MiniGame* game = MiniGameOf(MiniGameType::Mouse);
+  if (!game) {
+    failure = "no mouse hunt in the house";
+    return false;
+  }
+  if (!StartMiniGame(*game)) return false;
+  std::vector<MouseMiniGame*> mice;
+  for (const Ref<MiniGameObject>& p : game->listMiniGameObject)
+    if (auto* mouse = dynamic_cast<MouseMiniGame*>(p.Get())) mice.push_back(mouse);
+  // A caught mouse goes home and stays there: the cat runs after the others.
+  std::set<const MouseMiniGame*> caught;
+  const double until = Time::unscaledTime + MiniGame::kMousePreset.timeLimit + 5;
+  while (game->isPlaying && Time::unscaledTime < until) {
+    // A mouse resting after its run first, then the nearest.
+    MouseMiniGame* prey = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (MouseMiniGame* mouse : mice) {
+      if (caught.count(mouse)) continue;
+      const float distance = Vec3::Distance(mouse->transform()->position(), d_.position()) +
+                             (mouse->isWaiting ? 0.f : 3.f);
+      if (distance < best) {
+        best = distance;
+        prey = mouse;
+      }
+    }
+    LoadableObject* lo = prey ? prey->GetComponent<LoadableObject>() : nullptr;
+    if (!lo) break;
+    d_.Chase([prey] { return prey->transform()->position(); }, 0.45f, 4);
+    if (!game->isPlaying || !d_.Aim(*lo, 1.5)) continue;
+    const int before = game->currentCount;
+    d_.Interact();
+    if (game->currentCount > before) {
+      caught.insert(prey);
+      ++done.miceCaught;
+      Trace("  caught '" + prey->gameObject()->name + "'");
+    }
+  }
+  GameObject* success = game->canvasComplete.Get();
+  if (game->isPlaying || !success || !success->activeInHierarchy()) {
+    failure = "the mouse hunt was not won (" + std::to_string(caught.size()) + " caught)";
+    return false;
+  }
+  Transform* close = success->transform()->Find("Main/ContinueButton");
+  if (close) d_.Tap(RectTransform::Of(*close->gameObject())->screenRect().center());
+  if (success->activeInHierarchy()) {
+    failure = "the mouse hunt's success screen stayed open";
+    return false;
+  }
+  return true;
+}
+
 bool QuestBot::ReadLetter() {
   LoadableObject* letter = GoTo(ObjectType::Letter);
   if (!letter) return false;
@@ -702,6 +837,10 @@ bool QuestBot::PlaySide(int slot, const QuestData& q) {
       return ThrowOne(Mask(q.highLightType), true, 0);
     case QuestType::ThrowAtDoduze:
       return ThrowAtDoduze();
+    case QuestType::Mole:
+      return PlayMoleGame();
+    case QuestType::Mouse:
+      return PlayMouseHunt();
     default:
       break;
   }
@@ -729,7 +868,6 @@ bool QuestBot::PlaySideSlots(const std::set<QuestType>& wanted, bool& played) {
   std::vector<Pick> wantedSlots, others;
   for (int slot = 0; slot < static_cast<int>(quests->listCurrentSideQuestData.size()); ++slot) {
     const QuestData& quest = quests->listCurrentSideQuestData[static_cast<size_t>(slot)];
-    if (quest.questType == QuestType::Mole || quest.questType == QuestType::Mouse) continue;
     if (quest.questType == QuestType::Throw || quest.questType == QuestType::Break) {
       const ObjectTypeMask kinds = Mask(quest.highLightType);
       // The main quest's throws of these count for it as they are made.
@@ -746,6 +884,8 @@ bool QuestBot::PlaySideSlots(const std::set<QuestType>& wanted, bool& played) {
     if (quest.questType == QuestType::ThrowAtDoduze) unit = 12;
     if (quest.questType == QuestType::Football || quest.questType == QuestType::Basketball)
       unit = 14;
+    if (quest.questType == QuestType::Mole) unit = 60;   // a walk upstairs and a 45 s game
+    if (quest.questType == QuestType::Mouse) unit = 45;  // three mice caught, then it ends
     const int left = std::max(1, quest.target - Prefs::SIDE_QUEST_PROCESS(slot));
     (wanted.count(quest.questType) && !done.sideTypesCompleted.count(quest.questType) ? wantedSlots
                                                                                       : others)

@@ -10,7 +10,8 @@
 
 namespace hc {
 class QuestManager;
-}
+class MiniGame;
+}  // namespace hc
 
 namespace hc::test {
 
@@ -38,6 +39,8 @@ class QuestBot {
     bool duelWon = false;
     bool parrotLocked = false;  // the study's parrot carried into its cage
     int balloonsPopped = 0;
+    int molesWhacked = 0;  // in the last mole game played
+    int miceCaught = 0;    // in every mouse hunt played
   };
   Record done;
   // How many times the attack-parrot duel is lost on purpose before it is won.
@@ -91,6 +94,13 @@ class QuestBot {
   bool ClimbOntoFridge();
   bool GoUpstairs();
   bool ScoreGoal(bool basketball);
+  // The mole game on the study's table, played to its end by tapping every raised mole.
+  bool PlayMoleGame();
+  // The mouse hunt at the cat corner's hole: each mouse run after, aimed at and caught, until
+  // the hunt ends; then its success screen is closed.
+  bool PlayMouseHunt();
+  // Walks to the mini game's start object, presses Interact and taps its start screen's Play.
+  bool StartMiniGame(MiniGame& game);
 
   // The active object of a kind nearest to the cat as the crow flies, not given up on.
   LoadableObject* Closest(ObjectType type) const;
