@@ -30,6 +30,15 @@ class EngineTest : public ::testing::Test {
   Engine& engine() { return *engine_; }
   void Advance(double seconds) { engine_->Advance(seconds); }
   void Step(int frames = 1) { engine_->Step(frames); }
+  // Game time in frames until `done` holds, at most `limit` seconds; false when it never did.
+  template <typename F>
+  bool AdvanceUntil(F done, double limit) {
+    for (double t = 0; t < limit; t += engine().frameInterval()) {
+      if (done()) return true;
+      Step();
+    }
+    return done();
+  }
 
   LogCapture log;
   // Outlives every object, so hooks that run at teardown can still write to it.

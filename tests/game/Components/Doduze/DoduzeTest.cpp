@@ -58,16 +58,6 @@ class DoduzeTest : public EngineTest {
     cc->SetEnabled(true);
   }
 
-  // Game time in frames until `done` holds, at most `limit` seconds; false when it never did.
-  template <typename F>
-  bool AdvanceUntil(F done, double limit) {
-    for (double t = 0; t < limit; t += engine().frameInterval()) {
-      if (done()) return true;
-      Step();
-    }
-    return done();
-  }
-
   // An object by its path from a root object, inactive ones included.
   static GameObject* At(const std::string& path) {
     const size_t slash = path.find('/', 1);

@@ -70,14 +70,6 @@ class ThievesTest : public EngineTest {
     cat->transform()->SetPosition(at);
     cc->SetEnabled(true);
   }
-  template <typename F>
-  bool AdvanceUntil(F done, double limit) {
-    for (double t = 0; t < limit; t += engine().frameInterval()) {
-      if (done()) return true;
-      Step();
-    }
-    return done();
-  }
   Stuff* item(int i) { return thieves->listStuff.at(static_cast<size_t>(i)).Get(); }
   static bool Carrying(const Thief* t) {
     return t->IsMovingToDoor && !t->IsMovingToStuff && t->animator->GetBool("Grab");
