@@ -25,7 +25,24 @@ struct BadCase {
   std::function<void(GameObject&)> check;
 };
 
-TEST_F(SceneFileTest, EachBadValueGivesOneLineAndTheDefaultLoads) {
+class BadValueTest : public SceneFileTest {
+ protected:
+  // Loads each case on its own: one error line, the object there, and what `check` expects of it.
+  void ExpectEachGivesItsLine(const std::vector<BadCase>& cases) {
+    for (const BadCase& c : cases) {
+      SCOPED_TRACE(c.what);
+      log.Clear();
+      SceneFileResult result = Load(c.object);
+      EXPECT_EQ(result.errors, 1);
+      EXPECT_THAT(Errors(), ::testing::ElementsAre(Label() + ": " + c.error));
+      ASSERT_EQ(result.roots.size(), 1u);
+      c.check(*result.roots[0]);
+      for (GameObject* r : result.roots) Object::DestroyImmediate(r);
+    }
+  }
+};
+
+TEST_F(BadValueTest, EachBadValueGivesOneLineAndTheDefaultLoads) {
   Template("t/ok", R"({"name": "Ok"})");
   const std::vector<BadCase> cases = {
       {"an unknown component", R"({"name": "A", "components": [{"type": "Lamp"}]})",
@@ -104,16 +121,7 @@ TEST_F(SceneFileTest, EachBadValueGivesOneLineAndTheDefaultLoads) {
        "/A: overrides.Lid: no object at 'Lid' in the template",
        [](GameObject& a) { EXPECT_EQ(a.transform()->childCount(), 0); }},
   };
-  for (const BadCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    log.Clear();
-    SceneFileResult result = Load(c.object);
-    EXPECT_EQ(result.errors, 1);
-    EXPECT_THAT(Errors(), ::testing::ElementsAre(Label() + ": " + c.error));
-    ASSERT_EQ(result.roots.size(), 1u);
-    c.check(*result.roots[0]);
-    for (GameObject* r : result.roots) Object::DestroyImmediate(r);
-  }
+  ExpectEachGivesItsLine(cases);
 }
 
 // A list with a length limit, as a component declares one.
@@ -125,7 +133,7 @@ class Verses : public MonoBehaviour {
 
 // The limits of the field tables: a value outside one is an error line (the line --check-data
 // prints) and the field keeps its default, behind a setter too (which then never runs).
-TEST_F(SceneFileTest, AValueOutsideItsLimitGivesOneLineAndTheDefaultLoads) {
+TEST_F(BadValueTest, AValueOutsideItsLimitGivesOneLineAndTheDefaultLoads) {
   ComponentCatalogue::Get().Register<Verses>("Verses");
   const std::vector<BadCase> cases = {
       {"a number outside its range",
@@ -149,16 +157,7 @@ TEST_F(SceneFileTest, AValueOutsideItsLimitGivesOneLineAndTheDefaultLoads) {
          EXPECT_EQ(a.GetComponent<Verses>()->lines, (std::vector<std::string>{"one", "two"}));
        }},
   };
-  for (const BadCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    log.Clear();
-    SceneFileResult result = Load(c.object);
-    EXPECT_EQ(result.errors, 1);
-    EXPECT_THAT(Errors(), ::testing::ElementsAre(Label() + ": " + c.error));
-    ASSERT_EQ(result.roots.size(), 1u);
-    c.check(*result.roots[0]);
-    for (GameObject* r : result.roots) Object::DestroyImmediate(r);
-  }
+  ExpectEachGivesItsLine(cases);
   // The limits are inclusive, and a list in them loads.
   log.Clear();
   SceneFileResult fits = Load(R"({"name": "A", "components": [{"type": "NavMeshSource", "area": 15},
