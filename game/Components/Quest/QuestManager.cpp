@@ -347,6 +347,8 @@ void QuestManager::Start() {
 void QuestManager::StartQuest() {
   if (started) return;
   started = true;
+  // The reward progress shows from the start of the visit, not only after a completion.
+  SetSideQuestRewardProcessText(std::min(Prefs::SAVE_SIDE_QUEST_REWARD_PROCESS(), kRewardEvery));
   const int n = Prefs::CURRENT_MAIN_QUEST();
   UIManager* ui = UIManager::Instance();
   if (n != 0) {
