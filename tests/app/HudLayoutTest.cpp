@@ -11,6 +11,7 @@
 #include "RealFonts.h"
 #include "app/text/FontLibrary.h"
 #include "app/text/FontTextMeasurer.h"
+#include "engine/platform/AssetDirectory.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/services/LocalizationSettings.h"
 #include "engine/services/StringTable.h"
@@ -136,6 +137,42 @@ TEST_F(HudLayoutTest, EveryTextFitsItsBoxInEveryLanguage) {
     }
     EXPECT_GE(checked, 15);
     Object::DestroyImmediate(hud);
+  }
+}
+
+// The home screen's fixed labels (its buttons and the loading text) fit their boxes in each of
+// the ten languages.
+TEST_F(HudLayoutTest, TheHomeScreensLabelsFitTheirBoxesInEveryLanguage) {
+  UiSystem::Get().SetTextMeasurer(std::make_unique<FontTextMeasurer>(*fonts));
+  const auto settings = LocalizationSettings::DefaultSettings();
+  ASSERT_EQ(LoadSceneFile(AssetDirectory::Get() / "scenes/Home.json").errors, 0);
+  GameObject* canvas = GameObject::Find("HomeCanvas");
+  ASSERT_NE(canvas, nullptr);
+  ShowAll(canvas->transform());
+  Step(3);  // the labels' own loads (in the package's language) are done before the test's texts
+  for (size_t index = 0; index < settings.locales.size(); ++index) {
+    const Locale& locale = settings.locales[index];
+    SCOPED_TRACE(locale.code);
+    std::string error;
+    StringTable table = StringTable::Load(settings.tablesFolder / "Game" / (locale.code + ".json"),
+                                          "Game", locale.code, error);
+    ASSERT_TRUE(error.empty()) << error;
+    Prefs::SAVE_LANGUAGE(static_cast<int>(index));
+    ShowAll(canvas->transform());  // the home screen's own switching between its panels aside
+    const auto labels = canvas->GetComponentsInChildren<LocalizedLabel>();
+    EXPECT_GE(labels.size(), 4u);
+    for (auto* label : labels) label->Apply(table.GetEntry(label->key).GetLocalizedString());
+    ShowAll(canvas->transform());
+    Step();
+    for (auto* label : labels) {
+      Text* text = label->GetComponent<Text>();
+      SCOPED_TRACE(PathOf(text->transform()) + ": " + text->text());
+      const Rect box = text->rectTransform()->rect();
+      const TextLayout layout = text->Layout();
+      EXPECT_LE(layout.width, box.width + 0.5f);
+      EXPECT_LE(layout.height, box.height + 0.5f);
+      for (const TextLine& line : layout.lines) EXPECT_TRUE(EndsCleanly(text->text(), line));
+    }
   }
 }
 
