@@ -4,6 +4,7 @@
 
 #include "../../engine/services/AdTestSupport.h"
 #include "EngineFixture.h"
+#include "GameStrings.h"
 #include "ReturningPlayer.h"
 #include "engine/platform/AssetDirectory.h"
 #include "engine/platform/SystemLanguage.h"
@@ -237,11 +238,7 @@ TEST_F(HomeManagerTest, TheButtonsAndTheLoadingTextFollowTheLanguage) {
     SCOPED_TRACE(locale.code);
     loc.SetSelectedLocale(locale);
     Step(3);  // the table answers on a later frame
-    std::string error;
-    const StringTable table =
-        StringTable::Load(AssetDirectory::Get() / "strings/Game" / (locale.code + ".json"), "Game",
-                          locale.code, error);
-    ASSERT_TRUE(error.empty()) << error;
+    const StringTable table = GameStrings(locale.code);
     for (const auto& label : labels)
       EXPECT_EQ(canvas->Find(label.path)->GetComponent<Text>()->text(),
                 table.GetEntry(label.key).GetLocalizedString())

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
+#include "GameStrings.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/Tween.h"
 #include "engine/core/Scene.h"
@@ -251,10 +252,7 @@ TEST_F(MiniGamesInHouseTest, TheScreensTextsFollowTheLanguage) {
   ASSERT_EQ(german.code, "de");
   loc.SetSelectedLocale(german);
   Step(3);
-  std::string error;
-  const StringTable table =
-      StringTable::Load(AssetDirectory::Get() / "strings/Game/de.json", "Game", "de", error);
-  ASSERT_TRUE(error.empty()) << error;
+  const StringTable table = GameStrings("de");
   for (const auto& t : texts) {
     SCOPED_TRACE(t.path);
     const std::string shown = screens->Find(t.path)->GetComponent<Text>()->text();
