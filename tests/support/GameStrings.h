@@ -13,8 +13,8 @@ namespace hc::test {
 // screen to show in that language.
 inline StringTable GameStrings(const std::string& code) {
   std::string error;
-  StringTable table = StringTable::Load(AssetDirectory::Get() / "strings" / "Game" / (code + ".json"),
-                                        "Game", code, error);
+  StringTable table = StringTable::Load(
+      AssetDirectory::Get() / "strings" / "Game" / (code + ".json"), "Game", code, error);
   EXPECT_TRUE(error.empty()) << error;
   return table;
 }

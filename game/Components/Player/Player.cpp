@@ -148,18 +148,23 @@ void Player::FaceTheView() {
 
 void Player::ReadActionKeys() {
   const UIManager* hud = UIManager::InstanceIfExists();
+  Button* interact = hud ? hud->InteractButton.Get() : nullptr;
+  Button* grab = hud ? hud->GrabButton.Get() : nullptr;
+  // Space is the movement step's own jump key.
   const struct {
-    KeyCode key, pad;
+    KeyCode key;
     Button* button;
   } keys[] = {
-      {KeyCode::E, KeyCode::JoystickButton2, hud ? hud->InteractButton.Get() : nullptr},
-      {KeyCode::G, KeyCode::JoystickButton1, hud ? hud->GrabButton.Get() : nullptr},
-      {KeyCode::F, KeyCode::JoystickButton3, attackButton.Get()},
-      // Space is the movement step's own jump key.
-      {KeyCode::None, KeyCode::JoystickButton0, jumpButton.Get()},
+      {KeyCode::E, interact},
+      {KeyCode::JoystickButton2, interact},
+      {KeyCode::G, grab},
+      {KeyCode::JoystickButton1, grab},
+      {KeyCode::F, attackButton.Get()},
+      {KeyCode::JoystickButton3, attackButton.Get()},
+      {KeyCode::JoystickButton0, jumpButton.Get()},
   };
   for (const auto& k : keys)
-    if (k.button && (Input::GetKeyDown(k.key) || Input::GetKeyDown(k.pad))) TapButton(*k.button);
+    if (k.button && Input::GetKeyDown(k.key)) TapButton(*k.button);
 }
 
 void Player::UpdatePlayerMovement() {
