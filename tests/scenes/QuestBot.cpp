@@ -98,12 +98,12 @@ bool QuestBot::CloseOpenPopups() {
 bool QuestBot::TapClose(BasePanel* panel) {
   if (tapping_) return false;
   if (!panel || !panel->gameObject()->activeInHierarchy()) {
-    newModeOpenedAt_ = -1.f;
+    popupSeenAt_ = -1.f;
     return false;
   }
   // The popup grows in on unscaled time; a tap lands where the button stays once it has grown.
-  if (newModeOpenedAt_ < 0.f) newModeOpenedAt_ = Time::unscaledTime;
-  if (Time::unscaledTime - newModeOpenedAt_ < BasePanel::kOpenDuration + 0.1f) return false;
+  if (popupSeenAt_ < 0.f) popupSeenAt_ = Time::unscaledTime;
+  if (Time::unscaledTime - popupSeenAt_ < BasePanel::kOpenDuration + 0.1f) return false;
   Button* close = panel->closeButton.Get();
   if (!close) return false;
   const Vector2 at = RectTransform::Of(*close->gameObject())->screenRect().center();

@@ -138,8 +138,8 @@ class QuestBot {
     bool credited = false;
   };
   SlotSeen slots_[3];
-  float newModeOpenedAt_ = -1.f;  // unscaled time the open new-mode offer was first seen
-  bool tapping_ = false;          // inside TapClose's own frames
+  float popupSeenAt_ = -1.f;  // unscaled time TapClose first saw its popup open
+  bool tapping_ = false;      // inside TapClose's own frames
   int counter_ = 0;
 };
 

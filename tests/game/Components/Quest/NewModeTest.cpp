@@ -28,7 +28,9 @@ class NewModeTest : public QuestManagerTest {
     ASSERT_NE(popup, nullptr);
   }
   bool Offered() { return Shown(UIType::NewMode); }
-  bool NightBegun() { return qm->listCutScene[QuestManager::kZudeRuzevCutScene]->gameObject()->activeSelf(); }
+  bool NightBegun() {
+    return qm->listCutScene[QuestManager::kZudeRuzevCutScene]->gameObject()->activeSelf();
+  }
 
   MiniGame* night = nullptr;
   PopupNewMode* popup = nullptr;
@@ -42,11 +44,11 @@ TEST_F(NewModeTest, TheOfferOpensAfterTwoSecondsOnlyWhenItsThreeConditionsHold) 
     int position;
     bool nightWon, duelWon, opens;
   };
-  for (const Case& c : {Case{"position 2", 2, false, false, true},
-                        Case{"position 1", 1, false, false, false},
-                        Case{"the night won once", 5, true, false, false},
-                        Case{"the duel's position, the duel not won", 15, false, false, false},
-                        Case{"the duel's position, the duel won", 15, false, true, true}}) {
+  for (const Case& c :
+       {Case{"position 2", 2, false, false, true}, Case{"position 1", 1, false, false, false},
+        Case{"the night won once", 5, true, false, false},
+        Case{"the duel's position, the duel not won", 15, false, false, false},
+        Case{"the duel's position, the duel won", 15, false, true, true}}) {
     SCOPED_TRACE(c.name);
     Prefs::SAVE_COMPLETE_HOME_ALONE_MODE(c.nightWon);
     if (c.duelWon) Prefs::SET_COMPLETE_MINIGAME(static_cast<int>(MiniGameType::AttackParrot));

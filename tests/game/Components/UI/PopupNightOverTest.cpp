@@ -23,8 +23,8 @@ TEST_F(PopupNightOverTest, HomeAndContinueLoadTheirScenesAtNormalSpeed) {
     Ref<Button> PopupNightOver::*button;
     const char* scene;
   };
-  for (const Case& c : {Case{&PopupNightOver::homeButton, "Home"},
-                        Case{&PopupNightOver::continueButton, "Game"}}) {
+  for (const Case& c :
+       {Case{&PopupNightOver::homeButton, "Home"}, Case{&PopupNightOver::continueButton, "Game"}}) {
     SCOPED_TRACE(c.scene);
     PopupNightOver* popup = Open();
     ASSERT_NE(popup, nullptr);
