@@ -19,7 +19,8 @@ DataFile DataFile::Open(const fs::path& path, int flags, mode_t mode) {
   file.error_ = errno;
   // ELOOP also means too many links on the way there; only the file's own place is refused.
   struct stat info {};
-  const bool link = file.error_ == ELOOP && ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+  const bool link =
+      file.error_ == ELOOP && ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
   file.reason_ = link ? kLinkRefused : std::strerror(file.error_);
   return file;
 }
@@ -36,9 +37,7 @@ DataFile::~DataFile() {
 }
 
 DataFile::DataFile(DataFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)),
-      error_(other.error_),
-      reason_(std::move(other.reason_)) {}
+    : fd_(std::exchange(other.fd_, -1)), error_(other.error_), reason_(std::move(other.reason_)) {}
 
 DataFile& DataFile::operator=(DataFile&& other) noexcept {
   if (this != &other) {

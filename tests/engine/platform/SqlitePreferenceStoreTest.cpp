@@ -313,8 +313,7 @@ INSTANTIATE_TEST_SUITE_P(
                        [](const fs::path& file) {
                          fs::create_directories(file.parent_path());
                          OpenFile(file)->SetInt("SAVE_FISH", 3);
-                         // A rollback-journal lock keeps even readers out, unlike a
-                         // WAL writer.
+                         // A rollback-journal lock keeps even readers out, unlike a WAL writer.
                          OtherProgram() = std::make_unique<RawDb>(file);
                          OtherProgram()->Exec("PRAGMA journal_mode=DELETE");
                          OtherProgram()->Exec("BEGIN EXCLUSIVE");
@@ -331,12 +330,11 @@ INSTANTIATE_TEST_SUITE_P(
                        [](const fs::path& file) {
                          fs::remove(file.parent_path());
                          fs::create_directories(file.parent_path());
-                         OpenFile(file)->SetInt("SAVE_FISH",
-                                                3);  // the file comes back
+                         OpenFile(file)->SetInt("SAVE_FISH", 3);  // the file comes back
                        },
                        false},
-        // SQLite opens it for reading without a word, and every write then failed
-        // on that connection for good: nothing was saved all session.
+        // SQLite opens it for reading without a word, and every write then failed on that
+        // connection for good: nothing was saved all session, even once the file was writable.
         UnopenableCase{"LeftReadOnly",
                        [](const fs::path& file) {
                          fs::create_directories(file.parent_path());

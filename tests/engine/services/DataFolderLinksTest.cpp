@@ -60,34 +60,35 @@ TEST_P(LinkInTheDataFolder, IsRefusedWithOneLineAndItsTargetIsLeftAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, LinkInTheDataFolder,
-    ::testing::Values(
-        LinkCase{DataDirectoryLock::kFileName, "the player's notes\n", "could not lock",
-                 [](const fs::path& folder) -> std::shared_ptr<void> {
-                   auto held = DataDirectoryLock::Acquire(folder);
-                   EXPECT_EQ(held.status, DataDirectoryLock::Status::Unlockable);
-                   return std::move(held.lock);
-                 }},
-        LinkCase{Analytics::kFileName, "the player's notes\n", "could not append",
-                 [](const fs::path&) -> std::shared_ptr<void> {
-                   Analytics::SetAnalyticsCollectionEnabled(true);
-                   Analytics::LogEvent("SHOW_INTER");
-                   Analytics::LogEvent("SHOW_REWARDED");
-                   return nullptr;
-                 }},
-        LinkCase{"prefs.sqlite", "", "could not open",
-                 [](const fs::path& folder) -> std::shared_ptr<void> {
-                   auto clock = std::make_shared<double>(0);
-                   SqliteStoreSettings settings;
-                   settings.clock = [clock] { return *clock; };
-                   std::shared_ptr<PreferenceStore> store =
-                       SqlitePreferenceStore::Open(folder / "prefs.sqlite", settings);
-                   store->SetInt("Fish", 3);
-                   *clock += settings.reopenInterval + 1;  // tried again, refused again
-                   store->Poll();
-                   store->SetInt("Fish", 4);
-                   EXPECT_FALSE(store->SavingProblem().empty());
-                   return store;
-                 }}),
+    ::testing::Values(LinkCase{DataDirectoryLock::kFileName, "the player's notes\n",
+                               "could not lock",
+                               [](const fs::path& folder) -> std::shared_ptr<void> {
+                                 auto held = DataDirectoryLock::Acquire(folder);
+                                 EXPECT_EQ(held.status, DataDirectoryLock::Status::Unlockable);
+                                 return std::move(held.lock);
+                               }},
+                      LinkCase{Analytics::kFileName, "the player's notes\n", "could not append",
+                               [](const fs::path&) -> std::shared_ptr<void> {
+                                 Analytics::SetAnalyticsCollectionEnabled(true);
+                                 Analytics::LogEvent("SHOW_INTER");
+                                 Analytics::LogEvent("SHOW_REWARDED");
+                                 return nullptr;
+                               }},
+                      LinkCase{"prefs.sqlite", "", "could not open",
+                               [](const fs::path& folder) -> std::shared_ptr<void> {
+                                 auto clock = std::make_shared<double>(0);
+                                 SqliteStoreSettings settings;
+                                 settings.clock = [clock] { return *clock; };
+                                 std::shared_ptr<PreferenceStore> store =
+                                     SqlitePreferenceStore::Open(folder / "prefs.sqlite", settings);
+                                 store->SetInt("Fish", 3);
+                                 *clock +=
+                                     settings.reopenInterval + 1;  // tried again, refused again
+                                 store->Poll();
+                                 store->SetInt("Fish", 4);
+                                 EXPECT_FALSE(store->SavingProblem().empty());
+                                 return store;
+                               }}),
     [](const auto& info) {
       std::string name = info.param.file;
       for (char& ch : name)
