@@ -20,6 +20,7 @@
 #include "engine/platform/AssetDirectory.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/DataDirectoryLock.h"
+#include "engine/platform/InputDevices.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/SystemLanguage.h"
 #include "engine/render/Camera.h"
@@ -48,6 +49,8 @@ int Shell::Run() {
 }
 
 int Shell::Boot() {
+  // The desktop always has both, whatever else is plugged in.
+  InputDevices::keyboardAndMouse = true;
   if (!options_.dataDir.empty()) DataDirectory::SetOverride(options_.dataDir);
   if (!LockDataDirectory()) return kExitFailure;
   DataReader::AllowFolder(DataDirectory::Get());

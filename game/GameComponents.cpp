@@ -56,6 +56,7 @@
 #include "game/Components/UI/Prism.h"
 #include "game/Components/UI/RewardItem.h"
 #include "game/Components/UI/ShopItem.h"
+#include "game/Components/UI/TutorialOverlay.h"
 #include "game/Components/UI/UIMainQuest.h"
 #include "game/Components/UI/UIMakeDoduzeAngry.h"
 #include "game/Components/UI/UIManager.h"
@@ -118,6 +119,7 @@ void RegisterGameComponents() {
   c.Register<ScreenTransition>("ScreenTransition");
   // HUD
   c.Register<UIManager>("UIManager");
+  c.Register<TutorialOverlay>("TutorialOverlay");
   c.Register<UIMainQuest>("UIMainQuest");
   c.Register<UISideQuest>("UISideQuest");
   c.Register<UIMakeDoduzeAngry>("UIMakeDoduzeAngry");

@@ -102,9 +102,11 @@ TEST_F(HudLayoutTest, EveryTextFitsItsBoxInEveryLanguage) {
     GameObject* hud = Build();
     ShowAll(hud->transform());
     Step();
-    // Fixed labels, then the longest texts the game writes on the card, lines, banner and button.
+    // Fixed labels (the desktop's wording where a label has one: it is the longer), then the
+    // longest texts the game writes on the card, lines, banner and button.
     for (auto* label : hud->GetComponentsInChildren<LocalizedLabel>())
-      label->Apply(table.GetEntry(label->key).GetLocalizedString());
+      label->Apply(table.GetEntry(label->desktopKey.empty() ? label->key : label->desktopKey)
+                       .GetLocalizedString());
     auto* ui = hud->GetComponent<UIManager>();
     auto* card = hud->GetComponentInChildren<UIMainQuest>();
     card->SetContent(Longest(table, Numbered("Quest_Content_", 25)), 100);

@@ -16,6 +16,12 @@ class LocalizedLabel : public MonoBehaviour {
   // The fields scene files set (see the definition).
   static void Describe(Fields<LocalizedLabel>& f);
   std::string key;
+  // The entry shown instead where the game is played with a keyboard and a mouse (a hint that
+  // names the keys); empty shows `key` everywhere.
+  std::string desktopKey;
+
+  // The entry this device shows.
+  const std::string& shownKey() const;
 
   // Writes `text` on the label's Text (and its layout); what the table load calls.
   void Apply(const std::string& text);

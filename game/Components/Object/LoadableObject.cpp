@@ -182,7 +182,10 @@ void LoadableObject::ResetPosition(Transform* carryTransform, bool doMove) {
       .SetEase(Ease::OutSine)
       .OnComplete([self = Ref<LoadableObject>(this)] {
         // The letter is before the eyes: Interact now closes it.
-        if (LoadableObject* lo = self.Get()) HoldObject::ShowInteract(lo->gotItText);
+        LoadableObject* lo = self.Get();
+        if (!lo) return;
+        HoldObject::ShowInteract(lo->gotItText);
+        if (HoldObject* hold = lo->GetComponentInParent<HoldObject>()) hold->ShowLetterPage(true);
       });
 }
 

@@ -32,6 +32,7 @@ void HoldObject::Describe(Fields<HoldObject>& f) {
       .Add("CarryPosition", &HoldObject::CarryPosition)
       .Add("CarryBigPosition", &HoldObject::CarryBigPosition)
       .Add("CarryLetterPosition", &HoldObject::CarryLetterPosition)
+      .Add("letterPage", &HoldObject::letterPage)
       .Add("player", &HoldObject::player)
       .Add("movementJoystick", &HoldObject::movementJoystick)
       .Add("interactString", &HoldObject::interactString)
@@ -261,6 +262,7 @@ void HoldObject::CarryItem(GameObject* itemToCarry) {
     point = CarryLetterPosition.Get();
     ShowHud(HudPart::CenterMarker, false);
     ShowHud(HudPart::Interact, false);
+    SetOutline(lo, false);  // read, not aimed at: the page shows in its own colours
     lo->ResetPosition(point, true);
     control = false;  // the letter is read until Interact closes it
   } else {
@@ -272,6 +274,10 @@ void HoldObject::CarryItem(GameObject* itemToCarry) {
   CurrentLoadableObject = lo;
   cat->CanControl(control);
   if (point) t->SetParent(point, true);
+}
+
+void HoldObject::ShowLetterPage(bool on) {
+  if (GameObject* page = letterPage.Get()) page->SetActive(on);
 }
 
 void HoldObject::DropItem(bool forceCenterScreen) {
@@ -294,6 +300,7 @@ void HoldObject::CheckQuestProcess(const LoadableObject& lo) {
 
 void HoldObject::DropCarryItem(bool forceCenterScreen) {
   SoundManager::Instance()->PlaySoundFx(SoundNames::CatSwoosh);
+  ShowLetterPage(false);
   Player* cat = Cat();
   if (cat) cat->HoldingObject = false;
   GameObject* item = CurrentItem.Get();

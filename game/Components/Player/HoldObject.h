@@ -36,6 +36,8 @@ class HoldObject : public MonoBehaviour {
   float CarryMovementSpeed = 1.2f;  // metres a second while carrying
   bool Busy = false;                // an item is carried
   Ref<Transform> CarryPosition, CarryBigPosition, CarryLetterPosition;
+  // The written page shown over a letter once it is before the eyes, until it is put away.
+  Ref<GameObject> letterPage;
   Ref<GameObject> CurrentItem;
   Ref<LoadableObject> CurrentLoadableObject;
   Ref<Player> player;          // the Player on this object when the scene leaves it unset
@@ -61,6 +63,7 @@ class HoldObject : public MonoBehaviour {
   // Picks up the aimed object (nothing when busy or when nothing is aimed at).
   void CarryItem();
   void CarryItem(GameObject* itemToCarry);
+  void ShowLetterPage(bool on);
   // Ends the carry: throws straight ahead with forceCenterScreen, else towards the pointer.
   void DropItem(bool forceCenterScreen);
   void DropCarryItem(bool forceCenterScreen);

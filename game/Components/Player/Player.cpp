@@ -223,6 +223,7 @@ void Player::Interact() {
   if (lo->type == ObjectType::Letter) {
     // The letter has been read: back to the cat, and the letter goes away.
     _canControl = true;
+    if (hold) hold->ShowLetterPage(false);
     lo->gameObject()->SetActive(false);
     if (UIManager* hud = UIManager::InstanceIfExists())
       if (GameObject* tab = hud->QuestTab.Get()) tab->SetActive(true);

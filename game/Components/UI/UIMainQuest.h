@@ -38,6 +38,8 @@ class UIMainQuest : public MonoBehaviour {
   void SetContent(const std::string& content, int exp);
   void SetProcess(int process, int total);
   void Complete();
+  // Between Complete and the card's shrinking away.
+  bool completing() const { return completed_; }
 
  protected:
   void OnEnable() override;
