@@ -32,6 +32,7 @@
 #include "game/Components/UI/BasePanel.h"
 #include "game/Components/UI/UIMakeDoduzeAngry.h"
 #include "game/Components/UI/UIManager.h"
+#include "game/Components/UI/UISideQuest.h"
 #include "game/Utils/Prefs.h"
 
 namespace hc::test {
@@ -79,15 +80,12 @@ bool QuestBot::CloseOpenPopups() {
   UIManager* hud = UIManager::InstanceIfExists();
   if (!hud) return false;
   bool closed = false;
-  for (BasePanel* panel : {hud->popupReward.Get(), hud->popupRate.Get(), hud->popupSpecial.Get()}) {
-    if (!panel || !panel->gameObject()->activeInHierarchy()) continue;
-    Button* close = panel->closeButton.Get();
-    if (close && close->Press()) {
+  for (BasePanel* panel : {hud->popupReward.Get(), hud->popupRate.Get(), hud->popupSpecial.Get()})
+    if (TapClose(panel)) {
       ++done.popupsClosed;
       closed = true;
     }
-  }
-  // The offer of the night is declined by input, as a player declines it.
+  // The offer of the night is declined too, as a player declines it.
   if (TapClose(hud->popupNewMode.Get())) {
     ++done.newModeDeclined;
     closed = true;
@@ -95,27 +93,32 @@ bool QuestBot::CloseOpenPopups() {
   return closed;
 }
 
-bool QuestBot::TapClose(BasePanel* panel) {
+bool QuestBot::TapButton(Button& button) {
   if (tapping_) return false;
-  if (!panel || !panel->gameObject()->activeInHierarchy()) {
-    popupSeenAt_ = -1.f;
-    return false;
-  }
-  // The popup grows in on unscaled time; a tap lands where the button stays once it has grown.
-  if (popupSeenAt_ < 0.f) popupSeenAt_ = Time::unscaledTime;
-  if (Time::unscaledTime - popupSeenAt_ < BasePanel::kOpenDuration + 0.1f) return false;
-  Button* close = panel->closeButton.Get();
-  if (!close) return false;
-  const Vector2 at = RectTransform::Of(*close->gameObject())->screenRect().center();
+  const Vector2 at = RectTransform::Of(*button.gameObject())->screenRect().center();
   const std::vector<RaycastResult> hits = EventSystem::current()->RaycastAll(at);
-  if (hits.empty() || hits.front().gameObject != close->gameObject()) {
-    Trace("popup: the close button of " + panel->gameObject()->name + " is covered");
+  if (hits.empty() || hits.front().gameObject != button.gameObject()) {
+    Trace("tap: '" + button.gameObject()->name + "' is covered");
     return false;
   }
-  Trace("popup: tap on the close button of " + panel->gameObject()->name);
+  Trace("tap on '" + button.gameObject()->name + "'");
   tapping_ = true;
   d_.Tap(at);
   tapping_ = false;
+  return true;
+}
+
+bool QuestBot::TapClose(BasePanel* panel) {
+  if (tapping_ || !panel) return false;
+  if (!panel->gameObject()->activeInHierarchy()) {
+    popupSeenAt_.erase(panel);
+    return false;
+  }
+  // The popup grows in on unscaled time; a tap lands where the button stays once it has grown.
+  const float seen = popupSeenAt_.try_emplace(panel, Time::unscaledTime).first->second;
+  if (Time::unscaledTime - seen < BasePanel::kOpenDuration + 0.1f) return false;
+  Button* close = panel->closeButton.Get();
+  if (!close || !TapButton(*close)) return false;
   return !panel->gameObject()->activeInHierarchy();
 }
 
@@ -194,7 +197,7 @@ bool QuestBot::SkipLongCutScene(double& watched) {
   if (watched < kLongestCutScene) return false;
   Button* skip = scene->skipButton.Get();
   watched = 0;
-  if (!skip || !skip->Press()) return false;
+  if (!skip || !TapButton(*skip)) return false;
   ++done.cutScenesSkipped;
   return true;
 }
@@ -228,26 +231,22 @@ bool QuestBot::Settle(double timeout) {
 void QuestBot::Observe() {
   const QuestManager* quests = Quests();
   if (!quests) return;
-  const int counter = Prefs::SAVE_SIDE_QUEST_REWARD_PROCESS();
-  for (int slot = 0; slot < static_cast<int>(quests->listCurrentSideQuestData.size()); ++slot) {
-    const QuestData& q = quests->listCurrentSideQuestData[slot];
-    const int id = Prefs::CURRENT_SIDE_QUEST(slot);
-    const int progress = Prefs::SIDE_QUEST_PROCESS(slot);
-    SlotSeen& seen = slots_[slot];
-    if (id != seen.id || progress < seen.progress) seen.credited = false;
-    // A completion raises the reward counter in the same frame as the slot's last report.
-    if (counter > counter_ && !seen.credited &&
-        ((q.target > 0 && progress >= q.target) ||
-         (q.target == 0 && q.QuestID == 0 && slot == 0))) {
-      seen.credited = true;
+  // A side-quest line shows its tick when its quest completes, until the slot's next quest
+  // replaces it; the slot still holds the completed quest meanwhile.
+  const int lines = std::min(static_cast<int>(quests->listSideQuest.size()),
+                             static_cast<int>(quests->listCurrentSideQuestData.size()));
+  for (int slot = 0; slot < lines && slot < 3; ++slot) {
+    const UISideQuest* line = quests->listSideQuest[static_cast<size_t>(slot)].Get();
+    const GameObject* tick = line ? line->sideQuestTick.Get() : nullptr;
+    const bool ticked = tick && tick->activeSelf();
+    if (ticked && !ticked_[slot]) {
+      const QuestData& q = quests->listCurrentSideQuestData[static_cast<size_t>(slot)];
       ++done.sideCompleted;
       done.sideTypesCompleted.insert(q.questType);
       if (q.QuestID == 0) done.upstairsCompleted = true;
     }
-    seen.id = id;
-    seen.progress = progress;
+    ticked_[slot] = ticked;
   }
-  counter_ = counter;
 }
 
 bool QuestBot::Unreachable(const LoadableObject& object) const {
@@ -816,8 +815,26 @@ bool QuestBot::PlayMouseHunt() {
 }
 
 bool QuestBot::ReadLetter() {
-  LoadableObject* letter = GoTo(ObjectType::Letter);
-  if (!letter) return false;
+  LoadableObject* letter = Closest(ObjectType::Letter);
+  if (!letter) {
+    failure = "no letter in the house";
+    return false;
+  }
+  // From where its written face looks, as a player reads it: seen edge-on it is hard to aim at.
+  // On the floor the cat stands on, not on the sofa's seat beside it.
+  Vector3 facing = letter->transform()->up();
+  facing.y = 0;
+  NavMeshHit spot;
+  if (Vec3::SqrMagnitude(facing) > 1e-4f) {
+    Vector3 front = CatDriver::Centre(*letter) + Vec3::Normalized(facing) * 0.85f;
+    front.y = d_.position().y;
+    if (NavMesh::SamplePosition(front, spot, 0.3f, NavMesh::AllAreas))
+      d_.WalkTo(spot.position, 0.2f);
+  }
+  if (!d_.Aim(*letter)) {
+    failure = "could not aim at the letter";
+    return false;
+  }
   d_.Interact();  // brought before the eyes
   d_.Wait(LoadableObject::kLetterGlideSeconds + 0.3);
   d_.Interact();  // read: put away

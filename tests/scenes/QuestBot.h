@@ -10,6 +10,7 @@
 
 namespace hc {
 class BasePanel;
+class Button;
 class QuestManager;
 class MiniGame;
 }  // namespace hc
@@ -114,8 +115,11 @@ class QuestBot {
   // Turns so the throw (which the game lifts above the view) flies at `point`, then throws.
   bool ThrowAtPoint(const Vector3& point);
   bool CloseOpenPopups();
-  // Taps a popup's close button where the UI's hit test finds it, once the popup has finished
-  // growing in: false while it grows, when it is not open, or when the button is covered.
+  // Taps a button at its centre, as a finger does, when the UI's hit test finds it there on top;
+  // false when something covers it.
+  bool TapButton(Button& button);
+  // Taps a popup's close button (TapButton) once the popup has finished growing in: false while
+  // it grows, when it is not open, or when the button is covered.
   bool TapClose(BasePanel* panel);
   // When the attack-parrot duel shows its start screen: taps Play and plays it to its end by the
   // keyboard's axes, keeping the cleaner out of the feathers' way for the first `loseDuels`
@@ -133,14 +137,10 @@ class QuestBot {
   std::map<const LoadableObject*, Vector3> unreachable_;
   bool Unreachable(const LoadableObject& object) const;
   void GiveUp(const LoadableObject& object);
-  struct SlotSeen {
-    int id = -1, progress = 0;
-    bool credited = false;
-  };
-  SlotSeen slots_[3];
-  float popupSeenAt_ = -1.f;  // unscaled time TapClose first saw its popup open
-  bool tapping_ = false;      // inside TapClose's own frames
-  int counter_ = 0;
+  bool ticked_[3] = {false, false, false};  // each side-quest line's tick, last frame
+  // Unscaled time TapClose first saw each open popup.
+  std::map<const BasePanel*, float> popupSeenAt_;
+  bool tapping_ = false;  // inside TapButton's own frames
 };
 
 }  // namespace hc::test
