@@ -146,6 +146,27 @@ TEST_F(HudLayoutTest, EveryTextFitsItsBoxInEveryLanguage) {
   }
 }
 
+// The tutorial letter's page, carried before the cat's eyes, holds its letter in each language.
+TEST_F(HudLayoutTest, TheLettersPageFitsItsBoxInEveryLanguage) {
+  UiSystem::Get().SetTextMeasurer(std::make_unique<FontTextMeasurer>(*fonts));
+  const auto settings = LocalizationSettings::DefaultSettings();
+  GameObject* cat = LoadTemplate("characters/cat");
+  ASSERT_NE(cat, nullptr);
+  Transform* page = cat->transform()->Find("View/Letter Page");
+  ASSERT_NE(page, nullptr);
+  ShowAll(page);
+  auto* label = page->GetComponentInChildren<LocalizedLabel>();
+  ASSERT_NE(label, nullptr);
+  for (size_t index = 0; index < settings.locales.size(); ++index) {
+    const Locale& locale = settings.locales[index];
+    SCOPED_TRACE(locale.code);
+    Prefs::SAVE_LANGUAGE(static_cast<int>(index));
+    label->Apply(GameStrings(locale.code).GetEntry(label->key).GetLocalizedString());
+    Step();
+    ExpectFits(label->GetComponent<Text>());
+  }
+}
+
 // The home screen's fixed labels (its buttons and the loading text) fit their boxes in each of
 // the ten languages.
 TEST_F(HudLayoutTest, TheHomeScreensLabelsFitTheirBoxesInEveryLanguage) {

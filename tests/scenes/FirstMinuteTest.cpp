@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "AllowedDataFolder.h"
 #include "CatDriver.h"
 #include "EngineFixture.h"
 #include "GameStrings.h"
 #include "ReturningPlayer.h"
+#include "app/InputScript.h"
 #include "engine/core/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsLayers.h"
@@ -152,8 +154,8 @@ TEST_F(FirstMinuteTest, TheLetterIsAimedAtFromTheFloorThroughAWideWindowOfPitch)
         // The grab ray looks only at interactive objects; the player sees only what no
         // furniture hides.
         const bool onLetter =
-            Physics::Raycast(from, dir, hit, HoldObject::kGrabRange, mask) &&
-            hit.transform() && hit.transform()->gameObject() == letter->gameObject() &&
+            Physics::Raycast(from, dir, hit, HoldObject::kGrabRange, mask) && hit.transform() &&
+            hit.transform()->gameObject() == letter->gameObject() &&
             Physics::Raycast(from, dir, first, HoldObject::kGrabRange,
                              Physics::kDefaultRaycastLayers, QueryTriggerInteraction::Ignore) &&
             first.distance >= hit.distance - 1e-3f;
@@ -191,8 +193,7 @@ TEST_F(FirstMinuteTest, TheLetterIsReadFacingTheViewWithItsText) {
       << "the written face turned to the eyes";
   const OutlineEffect* outlines = OutlineEffect::Instance();
   ASSERT_NE(outlines, nullptr);
-  EXPECT_FALSE(outlines->outlines.Contains(letter->outline))
-      << "no aim outline round the page";
+  EXPECT_FALSE(outlines->outlines.Contains(letter->outline)) << "no aim outline round the page";
   ASSERT_TRUE(page->activeInHierarchy());
   const Text* text = page->GetComponentInChildren<Text>();
   ASSERT_NE(text, nullptr);
@@ -202,6 +203,32 @@ TEST_F(FirstMinuteTest, TheLetterIsReadFacingTheViewWithItsText) {
   EXPECT_FALSE(letter->gameObject()->activeSelf());
   EXPECT_TRUE(cat_->CanControl());
   EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+// The script the real window plays for docs/letter.png, played here on the same frame clock: after
+// the opening cut scene the cat walks to the coffee table and reads the letter, which stands
+// before the eyes with its page when the picture is taken.
+TEST_F(FirstMinuteTest, TheScreenshotScriptReadsTheLetter) {
+  InputDevices::keyboardAndMouse = true;
+  cat_ = EnterHouse();
+  ASSERT_NE(cat_, nullptr);
+  AllowedDataFolder docs(HOUSECAT_DOCS_DIR);
+  std::string error;
+  auto script =
+      InputScript::Load(std::filesystem::path(HOUSECAT_DOCS_DIR) / "letter-script.txt", error);
+  ASSERT_TRUE(script) << error;
+  constexpr double kPictureAt = 26.2;
+  for (double clock = 0; clock < kPictureAt; clock += engine().frameInterval()) {
+    script->Play(clock, 1280, 720);
+    Step();
+  }
+  HoldObject* hold = cat_->holdObject.Get();
+  ASSERT_NE(hold, nullptr);
+  const LoadableObject* letter = hold->CurrentLoadableObject.Get();
+  ASSERT_NE(letter, nullptr);
+  EXPECT_EQ(letter->type, ObjectType::Letter);
+  EXPECT_TRUE(hold->letterPage->activeInHierarchy());
+  EXPECT_FALSE(UIManager::Instance()->tutorial->activeSelf()) << "walked and looked";
 }
 
 }  // namespace
