@@ -71,9 +71,9 @@ TEST_F(HostileFileTest, EachGivesItsLineAndBuildsABoundedNumberOfObjects) {
     for (int k = 0; i < 9 && k < 10; ++k)
       kids += std::string(k ? ", " : "") + R"({"name": "N)" + std::to_string(k) +
               R"(", "prefab": "t/e)" + std::to_string(i + 1) + "\"}";
-    tenfold["t/e" + std::to_string(i)] =
-        R"({"name": ")" + name + "\"" + (kids.empty() ? "" : ", \"children\": [" + kids + "]") +
-        "}";
+    tenfold["t/e" + std::to_string(i)] = R"({"name": ")" + name + "\"" +
+                                         (kids.empty() ? "" : ", \"children\": [" + kids + "]") +
+                                         "}";
   }
   // Three templates of 50 nested objects, each holding the next at its bottom: 150 levels.
   std::map<std::string, std::string> chained;
@@ -83,8 +83,9 @@ TEST_F(HostileFileTest, EachGivesItsLineAndBuildsABoundedNumberOfObjects) {
                              std::to_string(i + 1) + "\"}]}"
                        : R"({"name": "L"})");
   const std::string nestLine = "lists and objects nest more than " +
-                               std::to_string(DataReader::kMaxNesting) + " deep (at line 1); "
-                                                                         "not read";
+                               std::to_string(DataReader::kMaxNesting) +
+                               " deep (at line 1); "
+                               "not read";
 
   const std::vector<HostileCase> cases = {
       {"templates of ten instances of the next, nine deep", tenfold,
@@ -97,8 +98,10 @@ TEST_F(HostileFileTest, EachGivesItsLineAndBuildsABoundedNumberOfObjects) {
          ASSERT_EQ(r.roots.size(), 1u) << "what was built is kept";
          EXPECT_EQ(r.roots[0]->name, "Top");
        }},
-      {"a clone of the tree into the tree, from Awake", {},
-       R"({"name": "Pile", "children": [{"name": "C", "components": [{"type": "Copier"}]}]})", "",
+      {"a clone of the tree into the tree, from Awake",
+       {},
+       R"({"name": "Pile", "children": [{"name": "C", "components": [{"type": "Copier"}]}]})",
+       "",
        "Instantiate: cloning 'Pile' would make more than 50000 objects in one chain of clones "
        "(clones that copy earlier clones?); the clone is not made",
        false,
@@ -108,15 +111,23 @@ TEST_F(HostileFileTest, EachGivesItsLineAndBuildsABoundedNumberOfObjects) {
          EXPECT_GT(copiers, 1000u) << "clones are made up to the limit";
          EXPECT_LE(copiers, static_cast<size_t>(kMaxObjectsPerLoad));
        }},
-      {"children nested 5 000 deep", {}, Nest(5000), "scenes/t.json", nestLine, true,
+      {"children nested 5 000 deep",
+       {},
+       Nest(5000),
+       "scenes/t.json",
+       nestLine,
+       true,
        [](const SceneFileResult& r) { EXPECT_EQ(r.objects, 0); }},
-      {"a list nested 140 000 deep in a field", {},
-       R"({"name": "A", "components": [{"type": "Probe", "spots": )" +
-           std::string(140000, '[') + std::string(140000, ']') + "}]}",
-       "scenes/t.json", nestLine, true,
+      {"a list nested 140 000 deep in a field",
+       {},
+       R"({"name": "A", "components": [{"type": "Probe", "spots": )" + std::string(140000, '[') +
+           std::string(140000, ']') + "}]}",
+       "scenes/t.json",
+       nestLine,
+       true,
        [](const SceneFileResult& r) { EXPECT_EQ(r.objects, 0); }},
-      {"templates that nest on through each other", chained,
-       R"({"name": "Top", "prefab": "t/d1"})", "prefabs/t/d3.json",
+      {"templates that nest on through each other", chained, R"({"name": "Top", "prefab": "t/d1"})",
+       "prefabs/t/d3.json",
        LPath(29) + ": objects nest more than 128 deep (counting into templates); this object and "
                    "its children are left out",
        true, [](const SceneFileResult& r) { EXPECT_EQ(r.objects, kMaxObjectDepth); }},
@@ -144,12 +155,12 @@ TEST_F(HostileFileTest, EachGivesItsLineAndBuildsABoundedNumberOfObjects) {
 
 TEST_F(HostileFileTest, ATemplateBuiltAtRunTimeStopsAtTheSameLimit) {
   for (int i = 1; i <= 6; ++i)
-    Template("t/e" + std::to_string(i),
-             i < 6 ? R"({"name": "E", "children": [)" +
-                         Repeat(R"({"name": "N", "prefab": "t/e)" + std::to_string(i + 1) + "\"}",
-                                10) +
-                         "]}"
-                   : R"({"name": "E"})");
+    Template(
+        "t/e" + std::to_string(i),
+        i < 6 ? R"({"name": "E", "children": [)" +
+                    Repeat(R"({"name": "N", "prefab": "t/e)" + std::to_string(i + 1) + "\"}", 10) +
+                    "]}"
+              : R"({"name": "E"})");
   GameObject* g = LoadTemplate("t/e1");
   ASSERT_NE(g, nullptr) << "what was built is kept";
   EXPECT_EQ(g->GetComponentsInChildren<Transform>(true).size(),
