@@ -8,6 +8,7 @@
 #include "engine/services/AdMediation.h"
 #include "engine/services/Attribution.h"
 #include "engine/services/NativeMessage.h"
+#include "engine/ui/Image.h"
 
 namespace hc::test {
 namespace {
@@ -63,6 +64,8 @@ TEST_F(AdServicesTest, ARewardedAdPaysOnlyWhenWatchedToTheEnd) {
     sdk().ShowRewardedAd("rv");
     ASSERT_NE(Screen(), nullptr);
     EXPECT_EQ(Screen()->kind, AdFullScreen::Kind::Rewarded);
+    EXPECT_EQ(Screen()->GetComponent<Image>()->color.a, 1.f)
+        << "the ad hides the screen under it: no text of the game shows through";
     EXPECT_FALSE(Screen()->Close()) << "the close button waits for the end of the countdown";
     if (watch) {
       WatchToTheEnd();

@@ -111,14 +111,22 @@ TEST_F(QuestManagerTest, ANewSideQuestExcludesTheOtherSlotsAndQuestZero) {
 }
 
 TEST_F(QuestManagerTest, FromTheThirdSideQuestCompletionOnEachOneGivesTwoFish) {
-  Visit(5);
+  Text* progress = nullptr;
+  Visit(5, {}, [&] {
+    progress = ui->transform()
+                   ->Find("Gameplay/QuestTab/SideQuestHeader/RewardProcess")
+                   ->GetComponent<Text>();
+    qm->sideQuestProcessText = progress;
+  });
   Advance(1.0);
+  EXPECT_EQ(progress->text(), "0/3") << "shown from the start of the visit";
   for (int completion = 1; completion <= 4; ++completion) {
     SCOPED_TRACE(completion);
     const int target = qm->listCurrentSideQuestData[0].target;
     for (int i = 0; i < std::max(target, 1); ++i) qm->UpdateSideQuestProcess(0);
     qm->UpdateSideQuestProcess(0);  // the line is done: nothing more counts until its next quest
     EXPECT_EQ(reward()->shown.size(), static_cast<size_t>(std::max(completion - 2, 0)));
+    EXPECT_EQ(progress->text(), std::to_string(std::min(completion, 3)) + "/3");
     ui->ToggleUI(UIType::Reward, false);
     Advance(3.1);
     EXPECT_EQ(Prefs::SIDE_QUEST_PROCESS(0), 0);
