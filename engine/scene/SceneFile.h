@@ -21,8 +21,8 @@ inline constexpr int kSceneFileFormat = 1;
 
 // What one load (a scene file with every template it uses, or one template instance) may build.
 // Templates inside templates multiply: nine small files, each with ten instances of the next,
-// would make 10^8 objects. The "Game" scene builds 1 737 objects with 2 456 components, "Home" 128
-// with 272; the load stops at the limit with one error line naming the file that crossed it, and
+// would make 10^8 objects. The "Game" scene builds 1 769 objects with 2 550 components, "Home" 128
+// with 280; the load stops at the limit with one error line naming the file that crossed it, and
 // keeps what it built.
 inline constexpr int kMaxObjectsPerLoad = 50000;
 inline constexpr int kMaxComponentsPerLoad = 200000;
