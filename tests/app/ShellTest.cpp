@@ -341,9 +341,7 @@ struct ScreenShape {
   int width, height;
 };
 
-void PrintTo(const ScreenShape& s, std::ostream* os) {
-  *os << s.name << " " << s.width << "x" << s.height;
-}
+void PrintTo(const ScreenShape& s, std::ostream* os) { *os << s.width << "x" << s.height; }
 
 class HudShapeTest : public ShellTest, public testing::WithParamInterface<ScreenShape> {};
 
