@@ -115,7 +115,8 @@ class TrapsTest : public ThievesTest {
   }
   // The trap, awake, deep against the standing thief's capsule.
   void Against(ZudeRuzevSpecialObject* t, Thief* thief, const Vector3& side) {
-    t->transform()->SetPosition(thief->transform()->position() + side * 0.25f + Vector3(0, 0.1f, 0));
+    t->transform()->SetPosition(thief->transform()->position() + side * 0.25f +
+                                Vector3(0, 0.1f, 0));
     if (Rigidbody* body = t->GetComponent<Rigidbody>()) body->SetVelocity(Vec3::zero);
     Step(3);
   }
@@ -191,7 +192,8 @@ TEST_F(TrapsTest, TheCarNeverCarriesAThiefThroughWhatStandsAhead) {
     float yaw;  // 0 faces +z, 90 faces +x
   };
   // The kitchen's north wall has its face at z = 4.925; eastwards the way is
-  // open for more than 3 m along the hall. The thief stands behind the car, or ahead of it where its ray passes.
+  // open for more than 3 m along the hall. The thief stands behind the car, or ahead of it where
+  // its ray passes.
   for (const Case& c : {Case{"wall ahead", {9.2f, 0.06f, 4.45f}, 0.475f, {0, 0, 1}, 0},
                         Case{"open hall", {1.2f, 0.06f, 6.3f}, 3.0f, {-1, 0, 0}, 90}}) {
     for (uint32_t seed : {3u, 11u, 29u}) {
@@ -240,9 +242,9 @@ TEST_F(TrapsTest, APickupOpensItsOfferOnlyToACatWithEmptyPaws) {
     const char* name;
     bool carrying, wielding, opens;
   };
-  for (const Case& c : {Case{"carrying a trap", true, false, false},
-                        Case{"wielding the gas", false, true, false},
-                        Case{"empty-pawed", false, false, true}}) {
+  for (const Case& c :
+       {Case{"carrying a trap", true, false, false}, Case{"wielding the gas", false, true, false},
+        Case{"empty-pawed", false, false, true}}) {
     SCOPED_TRACE(c.name);
     PutCat(spot + Vector3(0, 0, -1.5f));
     Step(3);
@@ -356,9 +358,9 @@ TEST_F(TrapsTest, ALockedTrapIsUnlockedOnlyByAnAdThatPays) {
     AdFillMode fill;
     bool watched;
   };
-  for (const Case& c : {Case{"none to show", AdFillMode::None, false},
-                        Case{"skipped", AdFillMode::Fill, false},
-                        Case{"watched to the end", AdFillMode::Fill, true}}) {
+  for (const Case& c :
+       {Case{"none to show", AdFillMode::None, false}, Case{"skipped", AdFillMode::Fill, false},
+        Case{"watched to the end", AdFillMode::Fill, true}}) {
     SCOPED_TRACE(c.name);
     if (AdFill::settings().mode != c.fill) {
       AdFill::settings().mode = c.fill;
