@@ -88,18 +88,22 @@ void ZudeRuzevSpecialObject::CarryAway(Thief& thief) {
   car->SetRotation(Quat::Euler(0.f, Quat::EulerAngles(car->rotation()).y, 0.f));
   const float distance = Random::Range(0.f, std::min(FreeDistanceAhead(&thief), kCarryMax));
   Ref<Transform> parent(thief.transform()->parent());
+  // After the ride the thief's physics is switched back on as it was: a thief that its agent walks
+  // is kinematic, and a dynamic body would fight the agent at every step.
+  const Rigidbody* body = thief.GetComponent<Rigidbody>();
+  const bool physical = body && !body->isKinematic();
   thief.SetActiveGravity(false);
   thief.transform()->SetParent(car, true);
   carrying_ = true;
   Ref<ZudeRuzevSpecialObject> self(this);
   Ref<Thief> rider(&thief);
   Tween::Move(car, car->position() + car->forward() * distance, kCarrySeconds)
-      .OnComplete([self, rider, parent] {
+      .OnComplete([self, rider, parent, physical] {
         if (ZudeRuzevSpecialObject* trap = self.Get()) trap->carrying_ = false;
         Thief* t = rider.Get();
         if (!t) return;
         t->transform()->SetParent(parent.Get(), true);
-        t->SetActiveGravity(true);
+        t->SetActiveGravity(physical);
       });
 }
 

@@ -173,16 +173,23 @@ TEST_F(TrapsTest, AFallenThiefIsNotKnockedDownAgainUntilItGetsUp) {
   EXPECT_NE(fat->animator->currentStateName(), "FallBack");
   Advance(6.0 - 2.0 - 1.5 - 3 * Time::fixedDeltaTime + 0.1);
   EXPECT_FALSE(fat->IsFalling) << "up on time: no second fall restarted its 6 s";
-  // On its feet again, the same touch takes it for a ride.
+  // On its feet again, the same touch takes it for a ride; after it the thief gets up upright and
+  // walks on at its pace.
   Step(2);
   Halt(fat);
   Against(car, fat, Vector3(-1, 0, 0));
   EXPECT_TRUE(fat->IsFalling);
   EXPECT_TRUE(car->carrying());
+  Advance(6.5);
+  EXPECT_FALSE(fat->IsFalling);
+  EXPECT_GT(Vec3::Dot(fat->transform()->up(), Vec3::up), 0.99f);
+  const Vector3 up = fat->transform()->position();
+  Advance(1.0);
+  EXPECT_GT(Flat(fat->transform()->position(), up), 0.2f);
 }
 
 // The car carries a thief at most as far as the way is free ahead of it, and never more than 3 m;
-// the rider goes back under its own parent with its physics on when the ride ends.
+// the rider goes back under its own parent with its physics as it was when the ride ends.
 TEST_F(TrapsTest, TheCarNeverCarriesAThiefThroughWhatStandsAhead) {
   struct Case {
     const char* name;
@@ -202,6 +209,7 @@ TEST_F(TrapsTest, TheCarNeverCarriesAThiefThroughWhatStandsAhead) {
       Halt(fat);
       Unlock(car);
       Transform* parent = fat->transform()->parent();
+      const bool kinematic = fat->GetComponent<Rigidbody>()->isKinematic();
       Lay(car, c.at + Vector3(0, 0.1f, 0), c.yaw);
       Step(20);  // at rest on its wheels
       if (c.free < ZudeRuzevSpecialObject::kCarryMax) {
@@ -222,7 +230,7 @@ TEST_F(TrapsTest, TheCarNeverCarriesAThiefThroughWhatStandsAhead) {
       EXPECT_LE(ride, std::min(c.free, ZudeRuzevSpecialObject::kCarryMax) + 0.02f);
       EXPECT_NEAR(Flat(fat->transform()->position(), thiefFrom), ride, 0.1f);
       EXPECT_EQ(fat->transform()->parent(), parent);
-      EXPECT_FALSE(fat->rigidBody->isKinematic());
+      EXPECT_EQ(fat->rigidBody->isKinematic(), kinematic) << "its physics back as it was";
       EXPECT_EQ(fat->animator->currentStateName(), "FallBack");
       ResetNight();
     }
