@@ -183,9 +183,11 @@ TEST_F(TrapsTest, AFallenThiefIsNotKnockedDownAgainUntilItGetsUp) {
   Advance(6.5);
   EXPECT_FALSE(fat->IsFalling);
   EXPECT_GT(Vec3::Dot(fat->transform()->up(), Vec3::up), 0.99f);
+  // Over 2 s: a thief left dynamic crawls about 0.14 m, one walking at 0.5 m/s goes well past
+  // 0.3 m even where its route bends round the furniture.
   const Vector3 up = fat->transform()->position();
-  Advance(1.0);
-  EXPECT_GT(Flat(fat->transform()->position(), up), 0.2f);
+  Advance(2.0);
+  EXPECT_GT(Flat(fat->transform()->position(), up), 0.3f);
 }
 
 // The car carries a thief at most as far as the way is free ahead of it, and never more than 3 m;
