@@ -13,7 +13,6 @@
 #include "engine/services/AdPlaceholder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
-#include "game/Ads/ManagerAds.h"
 #include "game/Components/Object/LoadableObject.h"
 #include "game/Components/Object/ZudeRuzev/Stuff.h"
 #include "game/Components/Object/ZudeRuzev/Thief.h"
@@ -28,24 +27,42 @@ namespace hc::test {
 namespace {
 
 constexpr float kInfinite = std::numeric_limits<float>::max();
-constexpr float kThrowFrom = 2.2f;     // metres from the thief's feet
+constexpr float kThrowFrom = 2.2f;  // metres from the thief's feet
+constexpr float kThrowAtChaserFrom = 2.7f;
+constexpr float kClosestThrow = 1.f;
 constexpr float kShootFrom = 1.6f;     // well inside the weapon's 3 m ray from the view
 constexpr float kTooClose = 1.5f;      // a chasing thief nearer than this is walked away from
 constexpr float kSlowestThrow = 4.f;   // m/s: heavier things fall short
 constexpr float kHighestAmmo = 1.5f;   // metres: higher up is out of a cat's easy reach
 constexpr double kOfferOpening = 0.6;  // seconds of its opening animation
 constexpr double kOfferAdWait = 1.5;   // seconds for the rewarded ad to come up after Grab
-constexpr double kFetchSeconds = 12;   // a fetch that takes longer is given up
+constexpr double kFetchSeconds = 6;    // a fetch that takes longer is given up
 
+float Flat(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+// The walk along the mesh; infinite when the mesh has no complete way there.
 float PathLength(const Vector3& from, const Vector3& to) {
   NavMeshPath path;
   if (NavMesh::CalculatePath(from, to, NavMesh::AllAreas, path) &&
       path.status == NavMeshPathStatus::PathComplete)
     return path.Length();
-  return Vec3::Distance(from, to) * 3.f;  // off the mesh: a poor choice
+  return kInfinite;
 }
 
-float Flat(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+// A thief's way: along the mesh, or straight where the mesh has none (knocked off it).
+float Route(const Vector3& from, const Vector3& to) {
+  const float path = PathLength(from, to);
+  return path < kInfinite ? path : Vec3::Distance(from, to);
+}
+
+// The walk to the floor below a thing (on a table, a shelf); infinite when there is none.
+float WalkTo(const Vector3& from, const Vector3& thing) {
+  NavMeshHit floor;
+  if (!NavMesh::SamplePosition(thing, floor, 1.f, NavMesh::AllAreas) ||
+      Flat(floor.position, thing) > 0.8f)
+    return kInfinite;
+  return PathLength(from, floor.position);
+}
 
 Vector3 BodyOf(const Thief& thief) {
   const Collider* body = thief.gameObject()->GetComponent<Collider>();
@@ -66,6 +83,24 @@ bool Stunned(const Thief& thief) {
   if (!anim) return false;
   const std::string_view state = anim->currentStateName();
   return state == "Burn" || state == "Bee" || state == "Shock" || state == "Hit";
+}
+
+// The animation of its reaction to `weapon` is playing.
+bool ReactsTo(const Thief& thief, SpecialType weapon) {
+  const Animator* anim = thief.animator.Get();
+  if (!anim) return false;
+  const std::string_view state = anim->currentStateName();
+  switch (weapon) {
+    case SpecialType::Gas:
+      return state == "Burn";
+    case SpecialType::Beehive:
+      return state == "Bee";
+    case SpecialType::GunElectric:
+      return state == "Shock";
+    case SpecialType::Cannon:
+      return state == "Hit";
+  }
+  return false;
 }
 
 bool Throwable(const LoadableObject& lo) {
@@ -99,8 +134,8 @@ void NightBot::AnswerScreens() {
   if (wasControlled_ && !controlled)
     if (const Thieves* burglars = Burglars())
       for (const Ref<Thief>* t : {&burglars->thief1, &burglars->thief2})
-        if (const Thief* thief = t->Get(); thief && thief->animator &&
-                                           thief->animator->currentStateName() == "Attack") {
+        if (const Thief* thief = t->Get();
+            thief && thief->animator && thief->animator->currentStateName() == "Attack") {
           ++done.blowsTaken;
           BotTrace("  struck down by '" + thief->gameObject()->name + "'");
         }
@@ -134,10 +169,7 @@ void NightBot::AnswerScreens() {
   Button* grab = offer->grabButton.Get();
   Button* close = offer->closeButton.Get();
   if (takeOffers && grab && grabTaps_ == 0 && !d_.cat().usingSpecialItem) {
-    const ManagerAds* ads = ManagerAds::ins.Get();
-    BotTrace("  taking the offer of " + std::string(NameOf(offer->specialType)) + " ready " +
-             std::to_string(ads && ads->IsRewardedAdReady()) + " grab at " +
-             PointText(Vector3(RectTransform::Of(*grab->gameObject())->screenRect().center(), 0)));
+    BotTrace("  taking the offer of " + std::string(NameOf(offer->specialType)));
     d_.Tap(RectTransform::Of(*grab->gameObject())->screenRect().center());
     ++grabTaps_;
     ++done.offersTaken;
@@ -161,10 +193,10 @@ float NightBot::SecondsToDelivery(const Thief& thief) const {
   const Stuff* stuff = thief.targetStuff.Get();
   float path = 0;
   if (thief.IsMovingToDoor && !thief.IsMovingToStuff) {
-    path = PathLength(here, thief.startPos);
+    path = Route(here, thief.startPos);
   } else if (stuff && !stuff->IsStealed && (thief.IsMovingToStuff || thief.chasingPlayer)) {
     const Vector3 at = stuff->transform()->position();
-    path = PathLength(here, at) + PathLength(at, thief.startPos);
+    path = Route(here, at) + Route(at, thief.startPos);
   } else {
     return kInfinite;
   }
@@ -237,8 +269,10 @@ LoadableObject* NightBot::Ammunition(const Thief& thief) const {
         it != givenUp_.end() && Vec3::Distance(it->second, at) < 0.3f)
       continue;
     // Seconds to fetch it and to carry it to the thief.
-    float cost = PathLength(d_.position(), at) / d_.cat().playerSpeed +
-                 Flat(at, feet) / d_.cat().holdObject->CarryMovementSpeed;
+    const float fetch = WalkTo(d_.position(), at);
+    if (fetch == kInfinite) continue;
+    float cost =
+        fetch / d_.cat().playerSpeed + Flat(at, feet) / d_.cat().holdObject->CarryMovementSpeed;
     // Not from under the nose of a thief that is about to turn on the cat.
     if (burglars)
       for (const Ref<Thief>* t : {&burglars->thief1, &burglars->thief2})
@@ -264,10 +298,14 @@ bool NightBot::Shoot(Thief& thief) {
   }
   d_.LookAt([&thief] { return BodyOf(thief); }, 3.f, 2);
   if (!cat.usingSpecialItem || cat.cooldown) return false;
-  BotTrace("  firing " + std::string(NameOf(cat.usingSpecialType)) + " at '" + name + "'");
+  const SpecialType weapon = cat.usingSpecialType;
+  BotTrace("  firing " + std::string(NameOf(weapon)) + " at '" + name + "'");
   d_.Paw();  // with a weapon wielded the paw's key fires it
   ++done.shots;
-  if (d_.WaitUntil([&thief] { return Stunned(thief); }, 0.3)) ++done.shotHits;
+  if (d_.WaitUntil([&thief, weapon] { return ReactsTo(thief, weapon); }, 0.3)) {
+    ++done.shotHits;
+    BotTrace("  '" + name + "' stunned");
+  }
   return true;
 }
 
@@ -287,18 +325,35 @@ bool NightBot::ThrowAt(Thief& thief) {
     }
   }
   const auto feet = [&thief] { return thief.transform()->position(); };
-  if (!d_.Chase(feet, kThrowFrom, 6)) {
+  // A thief after the cat comes closer while the cat aims: the throw is made from farther off.
+  const float from = thief.chasingPlayer ? kThrowAtChaserFrom : kThrowFrom;
+  if (Flat(feet(), d_.position()) > from && !d_.Chase(feet, from, 6)) {
     failure = "could not get near '" + name + "' to throw";
     return false;
   }
-  if (!hold->Busy) return false;  // dropped on the way (struck down)
-  d_.AimThrow([this, &thief] { return LeadPoint(thief); }, 2.f, 2);
-  if (!hold->Busy || !d_.cat().CanControl()) return false;
-  BotTrace("  throwing '" + hold->CurrentItem->name + "' at '" + name + "' from " +
+  if (!hold->Busy || !d_.cat().CanControl()) {
+    failure = "struck down on the way to '" + name + "'";
+    return false;
+  }
+  // A throw that starts inside the thief never touches it: from too close the cat backs off.
+  if (Flat(feet(), d_.position()) < kClosestThrow) {
+    Vector3 away = d_.position() - feet();
+    away.y = 0;
+    away = Vec3::SqrMagnitude(away) > 1e-4f ? Vec3::Normalized(away) : Vec3::back;
+    NavMeshHit spot;
+    if (NavMesh::SamplePosition(feet() + away * kThrowFrom, spot, 0.4f, NavMesh::AllAreas))
+      d_.WalkTo(spot.position, 0.3f, 1.5);
+  }
+  d_.AimThrow([this, &thief] { return LeadPoint(thief); }, 2.5f, 1.5);
+  LoadableObject* thrown = hold->CurrentLoadableObject.Get();
+  if (!hold->Busy || !thrown || !d_.cat().CanControl()) return false;
+  BotTrace("  throwing '" + thrown->gameObject()->name + "' at '" + name + "' from " +
            std::to_string(Flat(feet(), d_.position())) + " m");
   d_.Grab();
   ++done.throws;
-  if (d_.WaitUntil([&thief] { return Stunned(thief); }, 1.2)) {
+  // It struck a thief when it stops watching its contacts early without breaking.
+  if (d_.WaitUntil([thrown] { return !thrown->dropChecking; }, 1.2) &&
+      thrown->gameObject()->activeInHierarchy() && Stunned(thief)) {
     ++done.throwHits;
     BotTrace("  '" + name + "' hit");
   }

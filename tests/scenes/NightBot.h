@@ -33,9 +33,9 @@ class NightBot {
     int offersClosed = 0;  // weapon offers closed
     int adsClosed = 0;     // ad screens closed
     int throws = 0;
-    int throwHits = 0;  // throws after which the thief dropped everything and turned on the cat
-    int shots = 0;      // special weapons fired
-    int shotHits = 0;   // shots that stunned a thief
+    int throwHits = 0;   // throws after which the thief dropped everything and turned on the cat
+    int shots = 0;       // special weapons fired
+    int shotHits = 0;    // shots that stunned a thief
     int blowsTaken = 0;  // times a thief struck the cat down
   };
   Record done;
@@ -74,7 +74,7 @@ class NightBot {
   int score_ = 0;
   bool answering_ = false;
   bool wasControlled_ = true;
-  int grabTaps_ = 0;  // Grab taps on the current offer
+  int grabTaps_ = 0;         // Grab taps on the current offer
   float offerShownAt_ = -1;  // real time, -1 while no offer is up
   float offerTappedAt_ = 0;
   // Things the cat failed to pick up, with where they lay: tried again once they have moved.

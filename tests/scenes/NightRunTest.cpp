@@ -86,7 +86,9 @@ class NightRunTest : public AdsTest {
     CatDriver::TapOn(engine(), *home->playButton->gameObject());
     ASSERT_TRUE(SceneDataPass::Instance()->IsPlayZudeRuzevMode);
     ASSERT_TRUE(WaitClosingAds(
-        [] { return SceneManager::GetActiveScene().name() == "Game" && FindObjectOfType<Player>(); },
+        [] {
+          return SceneManager::GetActiveScene().name() == "Game" && FindObjectOfType<Player>();
+        },
         20))
         << "the house did not load";
     Player* cat = FindObjectOfType<Player>();
@@ -159,8 +161,8 @@ TEST_F(NightRunTest, LeftToTheBurglarsTheNightIsLostByFiveDeliveries) {
   EXPECT_EQ(stolen, MiniGame::kZudeRuzevPreset.target);
   QuestManager* quests = QuestManager::Instance();
   EXPECT_EQ(quests->cutSceneID, MiniGame::kNightLostCutScene);
-  BotTrace("night lost " + std::to_string(MiniGame::kZudeRuzevPreset.timeLimit -
-                                          night_->remainingTime) +
+  BotTrace("night lost " +
+           std::to_string(MiniGame::kZudeRuzevPreset.timeLimit - night_->remainingTime) +
            " s in, at " + std::to_string(over));
   ExpectNightOverShown();
   EXPECT_FALSE(PlayerPrefs::HasKey(kNightSavedKey));
