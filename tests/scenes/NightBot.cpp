@@ -31,12 +31,14 @@ constexpr float kThrowFrom = 2.2f;  // metres from the thief's feet
 constexpr float kThrowAtChaserFrom = 2.7f;
 constexpr float kClosestThrow = 1.f;
 constexpr float kShootFrom = 1.6f;     // well inside the weapon's 3 m ray from the view
-constexpr float kTooClose = 1.5f;      // a chasing thief nearer than this is walked away from
+constexpr float kTooClose = 2.f;       // a chasing thief nearer than this is walked away from
 constexpr float kSlowestThrow = 4.f;   // m/s: heavier things fall short
 constexpr float kHighestAmmo = 1.5f;   // metres: higher up is out of a cat's easy reach
 constexpr double kOfferOpening = 0.6;  // seconds of its opening animation
 constexpr double kOfferAdWait = 1.5;   // seconds for the rewarded ad to come up after Grab
-constexpr double kFetchSeconds = 6;    // a fetch that takes longer is given up
+constexpr double kFetchSeconds = 15;   // a fetch that takes longer is given up
+constexpr float kMovedOn = 0.3f;       // metres a given-up thing has to move to be tried again
+constexpr float kGiveUpSeconds = 30;   // or seconds to pass
 
 float Flat(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -265,8 +267,9 @@ LoadableObject* NightBot::Ammunition(const Thief& thief) const {
     if (!Throwable(*lo)) continue;
     const Vector3 at = CatDriver::Centre(*lo);
     if (at.y > kHighestAmmo || at.y < -0.2f) continue;
-    if (const auto it = givenUp_.find(lo);
-        it != givenUp_.end() && Vec3::Distance(it->second, at) < 0.3f)
+    if (const auto it = givenUp_.find(lo); it != givenUp_.end() &&
+                                           Vec3::Distance(it->second.at, at) < kMovedOn &&
+                                           Time::unscaledTime - it->second.when < kGiveUpSeconds)
       continue;
     // Seconds to fetch it and to carry it to the thief.
     const float fetch = WalkTo(d_.position(), at);
@@ -319,7 +322,7 @@ bool NightBot::ThrowAt(Thief& thief) {
       return false;
     }
     if (d_.PickUp(*ammo, kFetchSeconds) != CatDriver::PickUpResult::Carried) {
-      givenUp_[ammo] = CatDriver::Centre(*ammo);
+      givenUp_[ammo] = {CatDriver::Centre(*ammo), Time::unscaledTime};
       failure = "could not pick up '" + ammo->gameObject()->name + "'";
       return false;
     }

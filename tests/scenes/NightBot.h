@@ -77,8 +77,13 @@ class NightBot {
   int grabTaps_ = 0;         // Grab taps on the current offer
   float offerShownAt_ = -1;  // real time, -1 while no offer is up
   float offerTappedAt_ = 0;
-  // Things the cat failed to pick up, with where they lay: tried again once they have moved.
-  std::map<const LoadableObject*, Vector3> givenUp_;
+  // Things the cat failed to pick up, with where they lay and when: tried again once they have
+  // moved, or a while later.
+  struct GivenUp {
+    Vector3 at;
+    float when;
+  };
+  std::map<const LoadableObject*, GivenUp> givenUp_;
 };
 
 }  // namespace hc::test
