@@ -140,7 +140,7 @@ bool CatDriver::LookAt(const Vector3& point, float degrees, double timeout) {
 
 bool CatDriver::LookAt(const std::function<Vector3()>& point, float degrees, double timeout) {
   bool ok = false;
-  for (double t = 0; t < timeout; t += engine_.frameInterval()) {
+  for (double t = 0; t < timeout && !Interrupted(); t += engine_.frameInterval()) {
     const Vector3 want = Vec3::Normalized(point() - viewPosition());
     if (Vec3::Angle(viewForward(), want) <= degrees) {
       ok = true;
@@ -164,7 +164,7 @@ Vector3 CatDriver::Centre(const LoadableObject& object) {
 }
 
 bool CatDriver::Aim(LoadableObject& object, double timeout) {
-  for (double t = 0; t < timeout; t += engine_.frameInterval()) {
+  for (double t = 0; t < timeout && !Interrupted(); t += engine_.frameInterval()) {
     if (cat_.interactingObject.Get() == &object) {
       LiftFinger();
       return true;
@@ -189,6 +189,11 @@ bool CatDriver::FollowPath(const Vector3& target, float within, double& clock, d
     const Vector3 here = position();
     if (Vec3::Magnitude(Flat(target - here)) <= within && std::fabs(target.y - here.y) < kSameFloor)
       return true;
+    if (Interrupted()) {
+      ReleaseStick();
+      clock = until;  // no retry: the caller gives up the walk
+      return false;
+    }
     while (next < path.corners.size() - 1 &&
            Vec3::Magnitude(Flat(path.corners[next] - here)) < 0.2f)
       ++next;
@@ -294,7 +299,7 @@ bool CatDriver::Approach(LoadableObject& object, float reach, double timeout) {
   const double perSide = timeout / kSides;
   // Already within reach (on the fridge beside the fish): just look.
   if (Vec3::Distance(viewPosition(), Centre(object)) < reach + 0.5f && Aim(object, 3)) return true;
-  for (int turn = 0; turn < kSides; ++turn) {
+  for (int turn = 0; turn < kSides && !Interrupted(); ++turn) {
     if (!object.gameObject()->activeInHierarchy() || object.InUse) {
       BotTrace("  '" + object.gameObject()->name + "' is gone or held");
       return false;
@@ -393,7 +398,7 @@ CatDriver::PickUpResult CatDriver::PickUp(LoadableObject& object, double timeout
   // A ball the cat nudged on its way may roll out of the aim between the look and the grab:
   // then the cat looks again.
   constexpr int kTries = 3;
-  for (int attempt = 0; attempt < kTries; ++attempt) {
+  for (int attempt = 0; attempt < kTries && !Interrupted(); ++attempt) {
     if (!Approach(object, 1.1f, timeout)) return PickUpResult::OutOfReach;
     Grab();
     const HoldObject* hold = cat_.holdObject.Get();

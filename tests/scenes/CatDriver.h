@@ -42,6 +42,9 @@ class CatDriver {
   // One frame with whatever the driver holds (axes, finger); `onFrame` runs after each.
   void Frame();
   std::function<void()> onFrame;
+  // When set and true, walks, looks and fetches end early and report failure (something more
+  // urgent came up: a weapon in the paws).
+  std::function<bool()> interrupt;
   void Wait(double seconds);
   // Frames until `done` holds; false after `timeout` seconds of game time.
   bool WaitUntil(const std::function<bool()>& done, double timeout);
@@ -104,6 +107,7 @@ class CatDriver {
   void DragTowards(const Vector3& direction);
   void LiftFinger();
   bool FollowPath(const Vector3& target, float within, double& clock, double until);
+  bool Interrupted() const { return interrupt && interrupt(); }
 
   Engine& engine_;
   Player& cat_;

@@ -119,9 +119,18 @@ bool Throwable(const LoadableObject& lo) {
 
 NightBot::NightBot(CatDriver& driver) : d_(driver) {
   d_.onFrame = [this] { AnswerScreens(); };
+  // A weapon taken from an offer mid-throw drops what the cat carries: the throw is given up
+  // for the shot.
+  d_.interrupt = [this] {
+    const Player& cat = d_.cat();
+    return throwing_ && cat.usingSpecialItem && !cat.cooldown;
+  };
 }
 
-NightBot::~NightBot() { d_.onFrame = nullptr; }
+NightBot::~NightBot() {
+  d_.onFrame = nullptr;
+  d_.interrupt = nullptr;
+}
 
 void NightBot::AnswerScreens() {
   if (answering_) return;  // the taps below run frames of their own
@@ -313,6 +322,13 @@ bool NightBot::Shoot(Thief& thief) {
 }
 
 bool NightBot::ThrowAt(Thief& thief) {
+  throwing_ = true;
+  const bool thrown = Throw(thief);
+  throwing_ = false;
+  return thrown;
+}
+
+bool NightBot::Throw(Thief& thief) {
   const HoldObject* hold = d_.cat().holdObject.Get();
   const std::string name = thief.gameObject()->name;
   if (!hold->Busy) {
@@ -322,6 +338,10 @@ bool NightBot::ThrowAt(Thief& thief) {
       return false;
     }
     if (d_.PickUp(*ammo, kFetchSeconds) != CatDriver::PickUpResult::Carried) {
+      if (d_.interrupt()) {
+        failure = "a weapon came before '" + ammo->gameObject()->name + "'";
+        return false;
+      }
       givenUp_[ammo] = {CatDriver::Centre(*ammo), Time::unscaledTime};
       failure = "could not pick up '" + ammo->gameObject()->name + "'";
       return false;

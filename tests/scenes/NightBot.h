@@ -64,6 +64,7 @@ class NightBot {
   bool Shoot(Thief& thief);
   // Picks up something to throw if the cat carries nothing, closes in and throws it at `thief`.
   bool ThrowAt(Thief& thief);
+  bool Throw(Thief& thief);  // the steps of ThrowAt
   // The household object quickest to fetch and bring to `thief`.
   LoadableObject* Ammunition(const Thief& thief) const;
   // Where the thief's body is, led by its walk for a throw's flight from the cat.
@@ -73,6 +74,7 @@ class NightBot {
   const MiniGame* night_ = nullptr;  // the night being played, for the trace of its score
   int score_ = 0;
   bool answering_ = false;
+  bool throwing_ = false;  // inside ThrowAt: a weapon taken meanwhile interrupts it
   bool wasControlled_ = true;
   int grabTaps_ = 0;         // Grab taps on the current offer
   float offerShownAt_ = -1;  // real time, -1 while no offer is up
