@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 namespace hc {
@@ -56,16 +57,24 @@ class PreferenceStore {
 // without building a std::string.
 using PrefMap = std::map<std::string, PrefValue, std::less<>>;
 
-// Keeps values for the life of the object only: tests, and the fallback when no file can be used.
+// Keeps values for the life of the object only: tests, the fallback when no file can be used, and a
+// copy of the game that must not write the save (it starts from the saved values and says why
+// nothing is saved).
 class MemoryPreferenceStore final : public PreferenceStore {
  public:
+  MemoryPreferenceStore() = default;
+  MemoryPreferenceStore(PrefMap values, std::string savingProblem)
+      : values_(std::move(values)), savingProblem_(std::move(savingProblem)) {}
+
   const PrefValue* Find(std::string_view key) const override;
   void Set(std::string_view key, PrefValue value) override;
   void Delete(std::string_view key) override;
   void DeleteAll() override { values_.clear(); }
+  std::string SavingProblem() const override { return savingProblem_; }
 
  private:
   PrefMap values_;
+  std::string savingProblem_;
 };
 
 }  // namespace hc

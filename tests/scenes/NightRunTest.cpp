@@ -18,6 +18,8 @@
 #include "game/Components/Quest/MiniGame.h"
 #include "game/Components/Quest/QuestManager.h"
 #include "game/Components/SceneDataPass.h"
+#include "game/Components/UI/PopupNightOver.h"
+#include "game/Components/UI/UIManager.h"
 #include "game/Utils/Prefs.h"
 #include "scenes/SceneList.h"
 
@@ -26,12 +28,9 @@ namespace {
 
 constexpr const char* kNightSavedKey = "Complete.ZudeRuzev";
 
-// Lines a night logs that are no fault: the night-over popup and the closing cut scenes the
-// house does not have yet, and the ad layer's own lines (the consent check at its start, the
+// Lines a night logs that are no fault: the ad layer's own (the consent check at its start, the
 // medium rectangle shown and hidden with the weapon offer).
 const std::vector<std::string> kExpectedLines = {
-    "no popup for CompleteZudeRuzev; nothing opens",
-    "listCutScene has no cut scene 1",
     "CMP: START :isCMPConsent: True",
     "SHOW MREC ADS",
     "HIDE MREC ADS",
@@ -126,15 +125,16 @@ class NightRunTest : public AdsTest {
       EXPECT_TRUE(listed) << e.message;
     }
   }
-  bool Logged(const std::string& line) const {
-    for (const auto& e : log.entries())
-      if (e.message.find(line) != std::string::npos) return true;
-    return false;
-  }
-  // The night is over and its cut scene hands the screen over to the night-over UI.
+  // The night is over and its cut scene hands the screen over to the night-over popup, with the
+  // game standing still under it.
   void ExpectNightOverShown() {
-    EXPECT_TRUE(driver_->WaitUntil([this] { return Logged(kExpectedLines[0]); }, 20))
-        << "the night-over UI was not asked for";
+    UIManager* hud = UIManager::Instance();
+    const auto* popup = dynamic_cast<const PopupNightOver*>(hud->popupNightOver.Get());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(
+        driver_->WaitUntil([popup] { return popup->gameObject()->activeInHierarchy(); }, 20))
+        << "the night-over popup did not come up";
+    EXPECT_EQ(Time::timeScale, 0.f);
   }
 
   std::unique_ptr<CatDriver> driver_;
@@ -145,7 +145,7 @@ class NightRunTest : public AdsTest {
 // A fresh save chooses chapter 2 and skips cut scene 9; the cat does nothing but close the
 // special-weapon offers and their ads. The burglars carry five items out before the 180 s are
 // up: the night ends by deliveries, cut scene 10 plays, the night is not recorded as survived,
-// and the night-over UI comes up.
+// and the night-over popup comes up.
 TEST_F(NightRunTest, LeftToTheBurglarsTheNightIsLostByFiveDeliveries) {
   ASSERT_NO_FATAL_FAILURE(ChooseTheNight());
   ASSERT_NO_FATAL_FAILURE(StartTheNight(true));
@@ -164,7 +164,7 @@ TEST_F(NightRunTest, LeftToTheBurglarsTheNightIsLostByFiveDeliveries) {
   BotTrace("night lost " +
            std::to_string(MiniGame::kZudeRuzevPreset.timeLimit - night_->remainingTime) +
            " s in, at " + std::to_string(over));
-  ExpectNightOverShown();
+  ASSERT_NO_FATAL_FAILURE(ExpectNightOverShown());
   EXPECT_FALSE(PlayerPrefs::HasKey(kNightSavedKey));
   EXPECT_FALSE(Prefs::SAVE_COMPLETE_HOME_ALONE_MODE());
   ExpectNoUnexpectedLines();
@@ -172,7 +172,7 @@ TEST_F(NightRunTest, LeftToTheBurglarsTheNightIsLostByFiveDeliveries) {
 
 // A fresh save chooses chapter 2 and watches cut scene 9 to its end; the scripted player takes
 // every special-weapon offer and defends the belongings with throws and shots until the 180 s
-// are up: cut scene 11, the night recorded as survived, the night-over UI.
+// are up: cut scene 11, the night recorded as survived, the night-over popup.
 TEST_F(NightRunTest, DefendedTheNightIsHeldForItsHundredAndEightySeconds) {
   ASSERT_NO_FATAL_FAILURE(ChooseTheNight());
   ASSERT_NO_FATAL_FAILURE(StartTheNight(false));
@@ -185,7 +185,7 @@ TEST_F(NightRunTest, DefendedTheNightIsHeldForItsHundredAndEightySeconds) {
   EXPECT_LT(night_->currentCount, MiniGame::kZudeRuzevPreset.target);
   EXPECT_EQ(night_->remainingTime, 0);
   EXPECT_EQ(QuestManager::Instance()->cutSceneID, MiniGame::kNightSurvivedCutScene);
-  ExpectNightOverShown();
+  ASSERT_NO_FATAL_FAILURE(ExpectNightOverShown());
   EXPECT_TRUE(PlayerPrefs::HasKey(kNightSavedKey));
   EXPECT_EQ(PlayerPrefs::GetInt(kNightSavedKey), 1);
   // It fought with both means.

@@ -10,9 +10,11 @@
 #include "game/Ads/ManagerAds.h"
 #include "game/Components/Doduze/Doduze.h"
 #include "game/Components/GameManager.h"
+#include "game/Components/House/Ambience.h"
 #include "game/Components/SceneDataPass.h"
 #include "game/Components/UI/UIManager.h"
 #include "game/Core/SoundManager.h"
+#include "game/Core/SoundNames.h"
 #include "game/Utils/Prefs.h"
 #include "game/Utils/StringConst.h"
 
@@ -484,7 +486,14 @@ void QuestManager::OnEndMiniGame() {
 }
 
 void QuestManager::PlayZudeRuzevMode() {
+  nightBegun_ = true;
   GameManager* gm = GameManager::Instance();
+  // A night begun inside the main house darkens the house as the chapter does from the start.
+  if (SceneDataPass* pass = SceneDataPass::InstanceIfExists();
+      !pass || !pass->IsPlayZudeRuzevMode) {
+    if (Ambience::SwitchTo(TimeOfDay::Night))
+      SoundManager::Instance()->PlayMusic(SoundNames::MusicNight);
+  }
   if (GameObject* her = gm->doduze.Get()) her->SetActive(false);
   Ref<QuestManager> self(this);
   // After cut scene 9: the task on the banner, Doduze halted, and the night's countdown.
@@ -505,6 +514,20 @@ void QuestManager::PlayZudeRuzevMode() {
     game->PlayWithTimeLimit();
   };
   PlayCutScene(kZudeRuzevCutScene);
+}
+
+void QuestManager::ShowPopupNewMode() { StartCoroutine(IEWaitShowPopupNewMode()); }
+
+Routine QuestManager::IEWaitShowPopupNewMode() {
+  co_await WaitForSeconds(kNewModeDelay);
+  if (OffersNewMode()) UIManager::Instance()->ToggleUI(UIType::NewMode, true);
+}
+
+bool QuestManager::OffersNewMode() const {
+  const int n = Prefs::CURRENT_MAIN_QUEST();
+  return !nightBegun_ && !Prefs::SAVE_COMPLETE_HOME_ALONE_MODE() && n > 1 &&
+         (n != kParrotQuest ||
+          Prefs::GET_COMPLETE_MINIGAME(static_cast<int>(MiniGameType::AttackParrot)));
 }
 
 void QuestManager::ReplayMiniGameAfter1s() { StartCoroutine(IEReplay()); }
@@ -537,7 +560,8 @@ void QuestManager::Describe(Fields<QuestManager>& f) {
       .Method("PlayMiniGame", &QuestManager::PlayMiniGame)
       .Method("OnEndMiniGame", &QuestManager::OnEndMiniGame)
       .Method("ReplayMiniGameAfter1s", &QuestManager::ReplayMiniGameAfter1s)
-      .Method("PlayZudeRuzevMode", &QuestManager::PlayZudeRuzevMode);
+      .Method("PlayZudeRuzevMode", &QuestManager::PlayZudeRuzevMode)
+      .Method("ShowPopupNewMode", &QuestManager::ShowPopupNewMode);
 }
 
 }  // namespace hc

@@ -43,7 +43,8 @@ class QuestManager : public GameSingleton<QuestManager> {
   static constexpr int kZudeRuzevCutScene = 9;  // the burglars arrive; the night starts after it
   // The main position that opens the attack-parrot duel until it is won.
   static constexpr int kParrotQuest = 15;
-  static constexpr float kReplayDelay = 2.f;  // game seconds before a lost mini game replays
+  static constexpr float kReplayDelay = 2.f;   // game seconds before a lost mini game replays
+  static constexpr float kNewModeDelay = 2.f;  // game seconds before the night is offered
   static constexpr const char* kSleepContentKey = "Quest_Content_Sleep";
   static constexpr const char* kMainContentKey = "Quest_Content_";
   static constexpr const char* kSideContentKey = "SideQuest_Content_";
@@ -121,6 +122,13 @@ class QuestManager : public GameSingleton<QuestManager> {
   Routine IEReplay();
   // Starts the Zude Ruzev night in this scene: Doduze hidden, cut scene 9, then the countdown.
   void PlayZudeRuzevMode();
+  // Offers the night inside the main house after 2 s of game time (the scene calls it when a
+  // main-quest card has gone).
+  void ShowPopupNewMode();
+  Routine IEWaitShowPopupNewMode();
+  // Whether the offer opens now: the night never won, the main position above 1, and not the
+  // attack-parrot duel's position while the duel is still to be won. Never during a night.
+  bool OffersNewMode() const;
 
   // The side quests of the slots that count `type` (the reporters' common walk).
   template <typename Match>
@@ -157,6 +165,7 @@ class QuestManager : public GameSingleton<QuestManager> {
   bool completing_ = false;  // the card is completing: reports wait for the next quest
   bool sideCompleting_[kSideQuestSlots] = {};  // a slot's line is done, its next quest not in
   bool playingCutScene_ = false;
+  bool nightBegun_ = false;  // the Zude Ruzev night has begun in this scene
   bool wired_ = false;
 };
 
