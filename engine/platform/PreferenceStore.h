@@ -19,7 +19,7 @@ using PrefValue = std::variant<std::int32_t, float, std::string>;
 bool SamePrefValue(const PrefValue& a, const PrefValue& b);
 
 // The game's saved progress, keyed by name. Main thread only. Implementations never throw and never
-// crash on bad saved data; whatever they cannot keep on disk they still keep for the session.
+// crash on bad saved data; whatever they cannot keep on disk they still keep for the run.
 class PreferenceStore {
  public:
   virtual ~PreferenceStore() = default;

@@ -601,14 +601,14 @@ std::unique_ptr<PreferenceStore> SqlitePreferenceStore::Open(const fs::path& pat
   const MovedAside moved = MoveAside(path);
   if (!moved.ok) {
     Log::Error("preference store: '", file, "' is not a readable preference file (", opened.reason,
-               "); ", moved.error, "; progress this session is kept in memory only");
+               "); ", moved.error, "; progress in this run is kept in memory only");
     return InMemoryFallback();
   }
   Connection::Opened fresh = Connection::Open(path, settings, nullptr);
   if (!fresh.connection) {
     Log::Error("preference store: '", file, "' is not a readable preference file (", opened.reason,
                "); moved it to '", moved.to, "' but could not start a fresh one (", fresh.reason,
-               "); progress this session is kept in memory only");
+               "); progress in this run is kept in memory only");
     return InMemoryFallback();
   }
   Log::Error("preference store: '", file, "' is not a readable preference file (", opened.reason,
@@ -640,7 +640,7 @@ SqlitePreferenceStore::~SqlitePreferenceStore() {
   if (rewriteAll_) {
     Log::Error("preference store: could not rewrite '", path_.string(),
                "': it still holds older values, and the ", values_.size(),
-               " values of this session are lost");
+               " values of this run are lost");
   } else if (!unsaved_.empty()) {
     Log::Error("preference store: the latest changes to ", unsaved_.size(),
                " keys could not be saved to '", path_.string(), "' and are lost");

@@ -46,8 +46,9 @@ TEST_F(CheckDataTest, OneBadFileOfAnyKindFailsTheCheckNamingIt) {
     const char* file;  // under the tree
     const char* text;  // its new content
     const char* fault;
-    // Files that name what the bad one lost (the home screen's sprites, Doduze's controller)
-    // fail too.
+    // Files that name what the bad one lost (the home screen's sprites, the sound manager's
+    // clips, the cut scenes' parameters of Doduze's controller) fail too; a file that only reads
+    // the bad one, or holds a template that does, does not.
     std::vector<const char*> dependents = {};
   };
   const Case cases[] = {
@@ -92,13 +93,14 @@ TEST_F(CheckDataTest, OneBadFileOfAnyKindFailsTheCheckNamingIt) {
       {"sounds/SFX_TapButton.wav",
        "RIFF",
        "it will not play",
-       {"prefabs/managers/sound_manager.json", "scenes/Game.json", "scenes/Home.json"}},
-      {"anim/doduze.json",
-       "{\"parameters\": [",
-       "not valid JSON",
-       {"prefabs/characters/doduze.json", "scenes/Game.json"}},  // the cut scenes' triggers
+       {"prefabs/managers/sound_manager.json"}},
+      {"anim/doduze.json", "{\"parameters\": [", "not valid JSON", {"scenes/Game.json"}},
       {"items/items.json", R"({"items": [{"itemID": "one"}]})",
        "items[0].itemID: expected a whole number"},
+      // Read by the shop's template, the HUD and both scenes: still told once, in its own file.
+      {"items/cat_beds.json",
+       R"({"items": [{"itemID": 0, "price": "x", "eventItem": false, "sprite": "bed_0"}]})",
+       "items[0].price: expected a whole number"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -116,7 +118,9 @@ TEST_F(CheckDataTest, OneBadFileOfAnyKindFailsTheCheckNamingIt) {
           << r.out;
     EXPECT_NE(r.out.find("  " + name + "\n"), std::string::npos) << r.out;
     EXPECT_NE(r.err.find("[error] " + name + ": "), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find(c.fault), std::string::npos) << r.err;
+    const size_t fault = r.err.find(c.fault);
+    EXPECT_NE(fault, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(c.fault, fault + 1), std::string::npos) << "told once: " << r.err;
   }
 }
 
@@ -143,6 +147,9 @@ TEST_F(CheckDataTest, ALimitOrABindingBrokenInAFileFailsTheCheck) {
        "prefabs/characters/doduze.json",
        "/Doduze/Model: Animator.controller: clip 'doduze_attack' (assets/anim/doduze.json) calls "
        "'Nobody', which nothing on this object answers"},
+      {"prefabs/ui/popup_special.json", "\"videos/beehive_night\"", "\"videos/bees\"",
+       "prefabs/ui/popup_special.json",
+       "/PopupSpecial: PopupSpecial.listClipTrom[1]: unknown video clip 'videos/bees'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

@@ -61,6 +61,7 @@ const QuestData* QuestManager::FindQuest(const std::vector<QuestData>& list, int
 
 void QuestManager::GetMainQuest() {
   completing_ = false;
+  completionSaved_ = false;
   const int n = Prefs::CURRENT_MAIN_QUEST();
   const QuestData* quest = nullptr;
   if (n < static_cast<int>(mainQuestData.size()))
@@ -135,11 +136,22 @@ void QuestManager::UpdateMainQuestProcess() {
 
 void QuestManager::CompleteMainCard() {
   completing_ = true;
-  if (UIMainQuest* card = mainQuest.Get())
+  // The completion is saved here, whatever the card is doing (shown, hidden, still animating):
+  // the card only shows it, and a run that ends during its animation starts on the next quest.
+  // A second call for the same quest saves nothing more.
+  if (!completionSaved_) {
+    completionSaved_ = true;
+    Prefs::CURRENT_MAIN_QUEST(Prefs::CURRENT_MAIN_QUEST() + 1);
+    Prefs::MAIN_QUEST_PROCESS(0);
+    Prefs::SAVE_LEVEL_XP(Prefs::SAVE_LEVEL_XP() + currentQuestData.xp);
+  }
+  if (UIMainQuest* card = mainQuest.Get()) {
     card->Complete();
-  else
+  } else {
     Log::Error("QuestManager on '", gameObject()->name,
                "': there is no main-quest card to complete");
+    GetMainQuest();
+  }
 }
 
 void QuestManager::OnSkipButtonClick() {
@@ -322,7 +334,8 @@ void QuestManager::ApplyStrings(const StringTable& table) {
     const std::string before = mainQuestContentData[j];
     mainQuestContentData[j] = LocalizedStrings::GetLocalizedString(
         table, sleep ? kSleepContentKey : kMainContentKey + std::to_string(j));
-    if (j == n && started) {
+    // While a completed quest's card animates, the saved position is already the next quest's.
+    if (j == n && started && !completing_) {
       SetMainCard(false);
       UIManager::Instance()->RelabelObjective(before, mainQuestContentData[j]);
     }
@@ -349,6 +362,8 @@ void QuestManager::Start() {
 void QuestManager::StartQuest() {
   if (started) return;
   started = true;
+  // The reward progress shows from the start of the visit, not only after a completion.
+  SetSideQuestRewardProcessText(std::min(Prefs::SAVE_SIDE_QUEST_REWARD_PROCESS(), kRewardEvery));
   const int n = Prefs::CURRENT_MAIN_QUEST();
   UIManager* ui = UIManager::Instance();
   if (n != 0) {

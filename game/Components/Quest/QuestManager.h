@@ -101,7 +101,8 @@ class QuestManager : public GameSingleton<QuestManager> {
   void UpdateSideQuestRewardProcess();
   void SetSideQuestRewardProcessText(int value);
   void OnSkipButtonClick();
-  // Completes the main-quest card; reports are ignored until it takes up the next quest.
+  // Saves the current main quest as completed (next position, progress 0, its XP) and plays the
+  // card's completion; reports are ignored until the card takes up the next quest.
   void CompleteMainCard();
   // Whether a report now would count: false between a main quest's completion and the card
   // taking up the next one.
@@ -162,7 +163,8 @@ class QuestManager : public GameSingleton<QuestManager> {
   void FadeBack(std::function<void()> handBack);
 
   LocalizedStrings strings_;
-  bool completing_ = false;  // the card is completing: reports wait for the next quest
+  bool completing_ = false;       // the card is completing: reports wait for the next quest
+  bool completionSaved_ = false;  // the current main quest's completion is in the store
   bool sideCompleting_[kSideQuestSlots] = {};  // a slot's line is done, its next quest not in
   bool playingCutScene_ = false;
   bool nightBegun_ = false;  // the Zude Ruzev night has begun in this scene
