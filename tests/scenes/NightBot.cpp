@@ -17,11 +17,13 @@
 #include "game/Components/Object/ZudeRuzev/Stuff.h"
 #include "game/Components/Object/ZudeRuzev/Thief.h"
 #include "game/Components/Object/ZudeRuzev/Thieves.h"
+#include "game/Components/Object/ZudeRuzev/ZudeRuzevSpecialObject.h"
 #include "game/Components/Player/HoldObject.h"
 #include "game/Components/Player/Player.h"
 #include "game/Components/Quest/MiniGame.h"
 #include "game/Components/UI/PopupSpecial.h"
 #include "game/Components/UI/UIManager.h"
+#include "game/Core/ItemPool.h"
 
 namespace hc::test {
 namespace {
@@ -39,6 +41,11 @@ constexpr double kOfferAdWait = 1.5;   // seconds for the rewarded ad to come up
 constexpr double kFetchSeconds = 15;   // a fetch that takes longer is given up
 constexpr float kMovedOn = 0.3f;       // metres a given-up thing has to move to be tried again
 constexpr float kGiveUpSeconds = 30;   // or seconds to pass
+constexpr float kTrapEvery = 20;       // seconds of game time between traps laid
+constexpr float kTrailAhead = 3.f;     // metres along the trail ahead of the thief
+constexpr float kLayFrom = 1.f;        // metres from the spot the trap is laid from
+constexpr float kOnTrail = 0.8f;       // a trap this near to an arrow already lies on a trail
+constexpr double kTrapAdSeconds = 12;  // for the ad that unlocks a trap to be watched and closed
 
 float Flat(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -151,6 +158,18 @@ void NightBot::AnswerScreens() {
           BotTrace("  struck down by '" + thief->gameObject()->name + "'");
         }
   wasControlled_ = controlled;
+  if (const Thieves* burglars = Burglars()) {
+    int i = 0;
+    for (const Ref<Thief>* t : {&burglars->thief1, &burglars->thief2}) {
+      const Thief* thief = t->Get();
+      const bool falling = thief && thief->IsFalling;
+      if (falling && !wasFalling_[i]) {
+        ++done.trapFalls;
+        BotTrace("  '" + thief->gameObject()->name + "' knocked down by a trap");
+      }
+      wasFalling_[i++] = falling;
+    }
+  }
 
   if (AdFullScreen* ad = FindObjectOfType<AdFullScreen>()) {
     // Watched to the end, then closed with its button.
@@ -383,6 +402,95 @@ bool NightBot::Throw(Thief& thief) {
   return true;
 }
 
+bool NightBot::TapInteract() {
+  UIManager* hud = UIManager::InstanceIfExists();
+  Button* button = hud ? hud->InteractButton.Get() : nullptr;
+  if (!button || !button->gameObject()->activeInHierarchy()) return false;
+  d_.Tap(RectTransform::Of(*button->gameObject())->screenRect().center());
+  return true;
+}
+
+bool NightBot::TrailAhead(const Thief& thief, Vector3& at) const {
+  const Vector3 feet = thief.transform()->position();
+  for (const Ref<ItemPool>& ref : thief.listArrow)
+    if (const ItemPool* arrow = ref.Get(); arrow && arrow->gameObject()->activeInHierarchy()) {
+      const Vector3 p = arrow->transform()->position();
+      if (Flat(p, feet) >= kTrailAhead) {
+        at = p;
+        return true;
+      }
+    }
+  return false;
+}
+
+LoadableObject* NightBot::FreeTrap() const {
+  const Thieves* burglars = Burglars();
+  LoadableObject* best = nullptr;
+  float nearest = kInfinite;
+  for (ZudeRuzevSpecialObject* trap : FindObjectsOfType<ZudeRuzevSpecialObject>()) {
+    if (trap->type == ZudeRuzevSpecialObjectType::Cannon || trap->carrying()) continue;
+    LoadableObject* lo = trap->GetComponent<LoadableObject>();
+    if (!lo || lo->InUse || !lo->gameObject()->activeInHierarchy()) continue;
+    const Vector3 at = trap->transform()->position();
+    bool onTrail = false;
+    if (burglars)
+      for (const Ref<Thief>* t : {&burglars->thief1, &burglars->thief2})
+        if (const Thief* thief = t->Get())
+          for (const Ref<ItemPool>& arrow : thief->listArrow)
+            onTrail = onTrail || (arrow && Flat(arrow->transform()->position(), at) < kOnTrail);
+    const float walk = onTrail ? kInfinite : WalkTo(d_.position(), at);
+    if (walk < nearest) {
+      nearest = walk;
+      best = lo;
+    }
+  }
+  return best;
+}
+
+bool NightBot::LayTrap(Thief& thief) {
+  const HoldObject* hold = d_.cat().holdObject.Get();
+  const std::string name = thief.gameObject()->name;
+  if (!hold->CarriesTrap()) {
+    LoadableObject* trap = FreeTrap();
+    if (!trap || hold->Busy) return false;
+    if (!d_.Approach(*trap, 1.1f, kFetchSeconds)) {
+      failure = "could not reach the trap '" + trap->gameObject()->name + "'";
+      return false;
+    }
+    // Locked, its Interact button carries an ad; the ad watched, the cat carries the trap.
+    BotTrace("  taking the trap '" + trap->gameObject()->name + "'");
+    if (!TapInteract() || !d_.WaitUntil([hold] { return hold->CarriesTrap(); }, kTrapAdSeconds)) {
+      failure = "the trap '" + trap->gameObject()->name + "' was not taken";
+      return false;
+    }
+  }
+  Vector3 spot;
+  if (!TrailAhead(thief, spot)) {
+    failure = "no trail ahead of '" + name + "'";
+    return false;
+  }
+  // A step short of the spot, on the cat's side of it, then the view on the arrows there.
+  Vector3 back = d_.position() - spot;
+  back.y = 0;
+  back = Vec3::SqrMagnitude(back) > 1e-4f ? Vec3::Normalized(back) : Vec3::back;
+  NavMeshHit stand;
+  if (NavMesh::SamplePosition(spot + back * kLayFrom, stand, 0.5f, NavMesh::AllAreas))
+    d_.WalkTo(stand.position, 0.3f, 8);
+  for (int look = 0; look < 3 && hold->CarriesTrap(); ++look) {
+    if (!TrailAhead(thief, spot)) break;
+    d_.LookAt(spot, 2.f, 2);
+    if (hold->TrapSpotInSight() && TapInteract()) break;
+  }
+  if (hold->CarriesTrap()) {
+    failure = "no arrow in sight to lay the trap on ahead of '" + name + "'";
+    return false;
+  }
+  ++done.trapsLaid;
+  trapLaidAt_ = Time::time;
+  BotTrace("  trap laid on the trail of '" + name + "' at " + PointText(spot));
+  return true;
+}
+
 bool NightBot::WaitOut(const MiniGame& night, double timeout) {
   night_ = &night;
   if (!d_.WaitUntil([&night] { return !night.isPlaying; }, timeout)) {
@@ -409,6 +517,17 @@ bool NightBot::Defend(const MiniGame& night, double timeout) {
     }
     if (cat.usingSpecialItem) {
       if (cat.cooldown || !Shoot(*thief)) d_.Frame();
+      continue;
+    }
+    // Now and then a trap ahead of a thief on its way, or the trap carried laid at once.
+    if (cat.holdObject->CarriesTrap() ||
+        (!cat.holdObject->Busy && Time::time - trapLaidAt_ > kTrapEvery && OnItsFeet(*thief) &&
+         !thief->chasingPlayer && FreeTrap())) {
+      if (!LayTrap(*thief)) {
+        BotTrace("  " + failure);
+        trapLaidAt_ = Time::time;  // not again at once
+        d_.Wait(0.2);
+      }
       continue;
     }
     if (!ThrowAt(*thief)) {

@@ -171,8 +171,8 @@ TEST_F(NightRunTest, LeftToTheBurglarsTheNightIsLostByFiveDeliveries) {
 }
 
 // A fresh save chooses chapter 2 and watches cut scene 9 to its end; the scripted player takes
-// every special-weapon offer and defends the belongings with throws and shots until the 180 s
-// are up: cut scene 11, the night recorded as survived, the night-over popup.
+// every special-weapon offer and defends the belongings with throws, shots and traps until the 180
+// s are up: cut scene 11, the night recorded as survived, the night-over popup.
 TEST_F(NightRunTest, DefendedTheNightIsHeldForItsHundredAndEightySeconds) {
   ASSERT_NO_FATAL_FAILURE(ChooseTheNight());
   ASSERT_NO_FATAL_FAILURE(StartTheNight(false));
@@ -181,16 +181,18 @@ TEST_F(NightRunTest, DefendedTheNightIsHeldForItsHundredAndEightySeconds) {
   BotTrace("night over: " + std::to_string(night_->currentCount) + " out; " +
            std::to_string(done.throws) + " throws, " + std::to_string(done.throwHits) + " hits; " +
            std::to_string(done.shots) + " shots, " + std::to_string(done.shotHits) + " hits; " +
-           std::to_string(done.blowsTaken) + " blows taken");
+           std::to_string(done.trapsLaid) + " traps laid, " + std::to_string(done.trapFalls) +
+           " falls; " + std::to_string(done.blowsTaken) + " blows taken");
   EXPECT_LT(night_->currentCount, MiniGame::kZudeRuzevPreset.target);
   EXPECT_EQ(night_->remainingTime, 0);
   EXPECT_EQ(QuestManager::Instance()->cutSceneID, MiniGame::kNightSurvivedCutScene);
   ASSERT_NO_FATAL_FAILURE(ExpectNightOverShown());
   EXPECT_TRUE(PlayerPrefs::HasKey(kNightSavedKey));
   EXPECT_EQ(PlayerPrefs::GetInt(kNightSavedKey), 1);
-  // It fought with both means.
+  // It fought with every means.
   EXPECT_GE(done.throwHits, 1);
   EXPECT_GE(done.shotHits, 1);
+  EXPECT_GE(done.trapsLaid, 1);
   ExpectNoUnexpectedLines();
 }
 
