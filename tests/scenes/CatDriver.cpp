@@ -7,8 +7,11 @@
 
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
 #include "game/Components/Object/LoadableObject.h"
+#include "game/Components/Player/HoldObject.h"
 #include "game/Components/Player/MouseLookCam.h"
 #include "game/Components/Player/Player.h"
 
@@ -132,9 +135,13 @@ void CatDriver::DragTowards(const Vector3& direction) {
 }
 
 bool CatDriver::LookAt(const Vector3& point, float degrees, double timeout) {
+  return LookAt([point] { return point; }, degrees, timeout);
+}
+
+bool CatDriver::LookAt(const std::function<Vector3()>& point, float degrees, double timeout) {
   bool ok = false;
-  for (double t = 0; t < timeout; t += engine_.frameInterval()) {
-    const Vector3 want = Vec3::Normalized(point - viewPosition());
+  for (double t = 0; t < timeout && !Interrupted(); t += engine_.frameInterval()) {
+    const Vector3 want = Vec3::Normalized(point() - viewPosition());
     if (Vec3::Angle(viewForward(), want) <= degrees) {
       ok = true;
       break;
@@ -157,7 +164,7 @@ Vector3 CatDriver::Centre(const LoadableObject& object) {
 }
 
 bool CatDriver::Aim(LoadableObject& object, double timeout) {
-  for (double t = 0; t < timeout; t += engine_.frameInterval()) {
+  for (double t = 0; t < timeout && !Interrupted(); t += engine_.frameInterval()) {
     if (cat_.interactingObject.Get() == &object) {
       LiftFinger();
       return true;
@@ -182,6 +189,11 @@ bool CatDriver::FollowPath(const Vector3& target, float within, double& clock, d
     const Vector3 here = position();
     if (Vec3::Magnitude(Flat(target - here)) <= within && std::fabs(target.y - here.y) < kSameFloor)
       return true;
+    if (Interrupted()) {
+      ReleaseStick();
+      clock = until;  // no retry: the caller gives up the walk
+      return false;
+    }
     while (next < path.corners.size() - 1 &&
            Vec3::Magnitude(Flat(path.corners[next] - here)) < 0.2f)
       ++next;
@@ -287,7 +299,7 @@ bool CatDriver::Approach(LoadableObject& object, float reach, double timeout) {
   const double perSide = timeout / kSides;
   // Already within reach (on the fridge beside the fish): just look.
   if (Vec3::Distance(viewPosition(), Centre(object)) < reach + 0.5f && Aim(object, 3)) return true;
-  for (int turn = 0; turn < kSides; ++turn) {
+  for (int turn = 0; turn < kSides && !Interrupted(); ++turn) {
     if (!object.gameObject()->activeInHierarchy() || object.InUse) {
       BotTrace("  '" + object.gameObject()->name + "' is gone or held");
       return false;
@@ -319,15 +331,82 @@ bool CatDriver::Approach(LoadableObject& object, float reach, double timeout) {
   return false;
 }
 
-bool CatDriver::AimThrow(const Vector3& from, const Vector3& point, float speed) {
+namespace {
+
+// The view that throws an object from `from` at `point` with `speed`, allowing for the drop.
+Vector3 ThrowView(const Vector3& from, const Vector3& point, float speed) {
   const float distance = Vec3::Distance(from, point);
   const float fall = speed > 0 ? 0.5f * 9.81f * distance * distance / (speed * speed) : 0.f;
   const Vector3 line = Vec3::Normalized(point + Vec3::up * fall - from);
   // The game throws along normalize(view + 0.5 up): the view that gives `line` is s·line - 0.5 up
   // with s chosen so that it is a unit vector.
   const float s = 0.5f * (line.y + std::sqrt(line.y * line.y + 3.f));
-  const Vector3 view = Vec3::Normalized(line * s - Vec3::up * 0.5f);
-  return LookAt(viewPosition() + view * 3.f, 1.f);
+  return Vec3::Normalized(line * s - Vec3::up * 0.5f);
+}
+
+}  // namespace
+
+bool CatDriver::AimThrow(const Vector3& from, const Vector3& point, float speed) {
+  return LookAt(viewPosition() + ThrowView(from, point, speed) * 3.f, 1.f);
+}
+
+bool CatDriver::AimThrow(const std::function<Vector3()>& point, float degrees, double timeout) {
+  const HoldObject* hold = cat_.holdObject.Get();
+  if (!hold || !hold->CurrentItem.Get()) return false;
+  return LookAt(
+      [&] {
+        const GameObject* item = hold->CurrentItem.Get();
+        const Vector3 from = item ? item->transform()->position() : viewPosition();
+        return viewPosition() + ThrowView(from, point(), ThrowSpeed()) * 3.f;
+      },
+      degrees, timeout);
+}
+
+float CatDriver::ThrowSpeed() const {
+  const HoldObject* hold = cat_.holdObject.Get();
+  const LoadableObject* lo = hold ? hold->CurrentLoadableObject.Get() : nullptr;
+  if (!hold || !hold->Busy) return 0.f;
+  const Rigidbody* body = lo ? lo->gameObject()->GetComponent<Rigidbody>() : nullptr;
+  const float mass = body ? body->mass() : 1.f;
+  return LoadableObject::kThrowImpulse / std::max(mass, 0.05f);
+}
+
+bool CatDriver::ThrowAt(const Vector3& point) {
+  const HoldObject* hold = cat_.holdObject.Get();
+  const GameObject* item = hold ? hold->CurrentItem.Get() : nullptr;
+  if (!item) return false;
+  const float speed = ThrowSpeed();
+  // Twice: the carried object swings with the view.
+  AimThrow(item->transform()->position(), point, speed);
+  AimThrow(item->transform()->position(), point, speed);
+  Grab();
+  return !cat_.holdObject.Get()->Busy;
+}
+
+CatDriver::PickUpResult CatDriver::PickUp(LoadableObject& object, double timeout) {
+  // What the cat carries is dropped on the floor ahead first, or the grab ray would only ever
+  // find it.
+  const HoldObject* held = cat_.holdObject.Get();
+  if (const GameObject* item = held && held->Busy ? held->CurrentItem.Get() : nullptr;
+      item && held->CurrentLoadableObject.Get() != &object) {
+    Vector3 ahead = Flat(viewForward());
+    ahead = Vec3::SqrMagnitude(ahead) > 1e-4f ? Vec3::Normalized(ahead) : Vec3::forward;
+    BotTrace("  dropping '" + item->name + "' to pick up '" + object.gameObject()->name + "'");
+    ThrowAt(position() + ahead * 1.2f);
+    Wait(0.5);
+  }
+  // A ball the cat nudged on its way may roll out of the aim between the look and the grab:
+  // then the cat looks again.
+  constexpr int kTries = 3;
+  for (int attempt = 0; attempt < kTries && !Interrupted(); ++attempt) {
+    if (!Approach(object, 1.1f, timeout)) return PickUpResult::OutOfReach;
+    Grab();
+    const HoldObject* hold = cat_.holdObject.Get();
+    if (hold && hold->CurrentLoadableObject.Get() == &object) return PickUpResult::Carried;
+    if (hold && hold->Busy) break;
+    Wait(0.5);  // let it come to rest
+  }
+  return PickUpResult::NotTaken;
 }
 
 bool CatDriver::Chase(const std::function<Vector3()>& where, float within, double timeout) {
@@ -366,6 +445,17 @@ void CatDriver::Tap(const Vector2& at) {
   InputDevice::TouchEnd(kFinger, at);
   Frame();
   Frame();
+}
+
+void CatDriver::Tap(Engine& engine, const Vector2& at) {
+  InputDevice::TouchBegin(kFinger, at);
+  engine.Step();
+  InputDevice::TouchEnd(kFinger, at);
+  engine.Step(2);
+}
+
+void CatDriver::TapOn(Engine& engine, const GameObject& widget) {
+  if (RectTransform* rt = RectTransform::Of(widget)) Tap(engine, rt->screenRect().center());
 }
 
 GameObject* CatDriver::Object(std::string_view path) {

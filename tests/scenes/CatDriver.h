@@ -42,6 +42,9 @@ class CatDriver {
   // One frame with whatever the driver holds (axes, finger); `onFrame` runs after each.
   void Frame();
   std::function<void()> onFrame;
+  // When set and true, walks, looks and fetches end early and report failure (something more
+  // urgent came up: a weapon in the paws).
+  std::function<bool()> interrupt;
   void Wait(double seconds);
   // Frames until `done` holds; false after `timeout` seconds of game time.
   bool WaitUntil(const std::function<bool()>& done, double timeout);
@@ -54,6 +57,8 @@ class CatDriver {
   bool StepTo(const Vector3& target, float within, bool jump, double timeout = 6);
   // Turns the view until it points at `point` within `degrees`.
   bool LookAt(const Vector3& point, float degrees = 1.f, double timeout = 8);
+  // The same for a point that moves (a walking thief), read again each frame.
+  bool LookAt(const std::function<Vector3()>& point, float degrees, double timeout);
   // Looks at the object's collider until the grab ray finds it (the cat's interactingObject).
   bool Aim(LoadableObject& object, double timeout = 8);
   // Walks to a spot `reach` metres from the object, on the side nearest to the cat, and aims.
@@ -61,6 +66,18 @@ class CatDriver {
   // Turns so that a throw, which the game lifts above the view, flies at `point` from `from`
   // (where the carried object is), allowing for the drop over the distance at `speed`.
   bool AimThrow(const Vector3& from, const Vector3& point, float speed);
+  // The same at a moving point, from the carried object as it swings with the view; `degrees`
+  // is how close the view must come.
+  bool AimThrow(const std::function<Vector3()>& point, float degrees, double timeout = 4);
+  // Walks to `object`, aims and presses Grab until the cat carries it; what the cat carried
+  // before is dropped on the floor ahead first.
+  enum class PickUpResult { Carried, OutOfReach, NotTaken };
+  PickUpResult PickUp(LoadableObject& object, double timeout = 60);
+  // Aims the carried object at `point` (twice: it swings with the view) and throws it; false when
+  // the cat carried nothing or still does.
+  bool ThrowAt(const Vector3& point);
+  // The speed a throw gives the carried object (0 when nothing is carried).
+  float ThrowSpeed() const;
   // Follows a moving point (Doduze) until the cat is within `within` metres of it.
   bool Chase(const std::function<Vector3()>& where, float within, double timeout = 30);
 
@@ -72,6 +89,10 @@ class CatDriver {
   void Jump() { Press(KeyCode::Space); }
   // A finger down and up at one point of the screen (pixels from the bottom-left corner).
   void Tap(const Vector2& at);
+  // The same without a cat (the home screen): the frames pass on `engine`.
+  static void Tap(Engine& engine, const Vector2& at);
+  // A tap on the middle of a UI object's rectangle, through the UI's hit test.
+  static void TapOn(Engine& engine, const GameObject& widget);
 
   // Where the object's collider sits (its pivot when it has none).
   static Vector3 Centre(const LoadableObject& object);
@@ -86,6 +107,7 @@ class CatDriver {
   void DragTowards(const Vector3& direction);
   void LiftFinger();
   bool FollowPath(const Vector3& target, float within, double& clock, double until);
+  bool Interrupted() const { return interrupt && interrupt(); }
 
   Engine& engine_;
   Player& cat_;

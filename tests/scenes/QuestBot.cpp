@@ -296,53 +296,21 @@ LoadableObject* QuestBot::Nearest(ObjectTypeMask mask, bool breakable, ObjectTyp
 }
 
 bool QuestBot::PickUp(LoadableObject& object) {
-  // A throw that could not be made (no way to Doduze, to the goal) leaves its object carried:
-  // it is dropped on the floor ahead first, or the grab ray would only ever find it.
-  const HoldObject* held = d_.cat().holdObject.Get();
-  if (const GameObject* item = held && held->Busy ? held->CurrentItem.Get() : nullptr;
-      item && held->CurrentLoadableObject.Get() != &object) {
-    Vector3 ahead = d_.viewForward();
-    ahead.y = 0;
-    ahead = Vec3::SqrMagnitude(ahead) > 1e-4f ? Vec3::Normalized(ahead) : Vec3::forward;
-    Trace("  dropping '" + item->name + "' to pick up '" + object.gameObject()->name + "'");
-    ThrowAtPoint(d_.position() + ahead * 1.2f);
-    d_.Wait(0.5);
-  }
-  // A ball the cat nudged on its way may roll out of the aim between the look and the grab:
-  // then the cat looks again.
-  constexpr int kTries = 3;
-  for (int attempt = 0; attempt < kTries; ++attempt) {
-    if (!d_.Approach(object)) {
+  switch (d_.PickUp(object)) {
+    case CatDriver::PickUpResult::Carried:
+      return true;
+    case CatDriver::PickUpResult::OutOfReach:
       GiveUp(object);
       failure = "could not reach '" + object.gameObject()->name + "'";
       return false;
-    }
-    d_.Grab();
-    const HoldObject* hold = d_.cat().holdObject.Get();
-    if (hold && hold->CurrentLoadableObject.Get() == &object) return true;
-    if (hold && hold->Busy) break;
-    d_.Wait(0.5);  // let it come to rest
+    case CatDriver::PickUpResult::NotTaken:
+      break;
   }
   failure = "could not pick up '" + object.gameObject()->name + "'";
   return false;
 }
 
-bool QuestBot::ThrowAtPoint(const Vector3& point) {
-  const HoldObject* hold = d_.cat().holdObject.Get();
-  const GameObject* item = hold ? hold->CurrentItem.Get() : nullptr;
-  if (!item) return false;
-  const Rigidbody* body =
-      hold->CurrentLoadableObject.Get()
-          ? hold->CurrentLoadableObject.Get()->gameObject()->GetComponent<Rigidbody>()
-          : nullptr;
-  const float mass = body ? body->mass() : 1.f;
-  const float speed = LoadableObject::kThrowImpulse / std::max(mass, 0.05f);
-  // Twice: the carried object swings with the view.
-  d_.AimThrow(item->transform()->position(), point, speed);
-  d_.AimThrow(item->transform()->position(), point, speed);
-  d_.Grab();
-  return !d_.cat().holdObject.Get()->Busy;
-}
+bool QuestBot::ThrowAtPoint(const Vector3& point) { return d_.ThrowAt(point); }
 
 bool QuestBot::ThrowOne(ObjectTypeMask mask, bool breakable, ObjectTypeMask avoid) {
   LoadableObject* lo = Nearest(mask, breakable, avoid);

@@ -65,11 +65,11 @@ TEST_F(ThievesTest, ServesItemsInListOrderAndCountsEachDelivery) {
   EXPECT_FALSE(first->animator->GetBool("Grab"));
 }
 
-// Left alone, the two burglars walk their crossing routes through the house without holding each
-// other up: three items are out within 40 s of game time.
+// Left alone, the two burglars walk in from the garden gate and their crossing routes through the
+// house without holding each other up: three items are out within 90 s of game time.
 TEST_F(ThievesTest, LeftAloneTheBurglarsCarryItemsOutOneAfterAnother) {
   StartNight();
-  ASSERT_TRUE(AdvanceUntil([&] { return night->currentCount >= 3; }, 40))
+  ASSERT_TRUE(AdvanceUntil([&] { return night->currentCount >= 3; }, 90))
       << night->currentCount << " items out";
   int stolen = 0;
   for (const Ref<Stuff>& s : thieves->listStuff) stolen += s->IsStealed;
