@@ -119,7 +119,12 @@ int Shell::Boot() {
   settings.screenHeight = height_;
   engine_ = std::make_unique<Engine>(settings);
   InputDevice::SetScreen(width_, height_, 96.f);
-  PlayerPrefs::OpenDefault();
+  if (savesOff_)
+    PlayerPrefs::OpenDefaultWithoutSaving(
+        "Progress is not being saved: the data folder could not be locked against a second copy "
+        "of the game");
+  else
+    PlayerPrefs::OpenDefault();
 
   if (!options_.language.empty()) {
     LocalizationSettings& loc = LocalizationSettings::Get();
@@ -143,8 +148,7 @@ bool Shell::LockDataDirectory() {
       dataLock_ = std::move(held.lock);
       return true;
     case DataDirectoryLock::Status::Unlockable:
-      Log::Warning("could not lock the data folder '", folder.string(), "' (", held.detail,
-                   "); another copy of the game on it would not be noticed");
+      savesOff_ = true;  // the lock has said why
       return true;
     case DataDirectoryLock::Status::InUse:
       break;
@@ -380,10 +384,11 @@ void Shell::Report() const {
   const Engine::Stats& stats = engine_->stats();
   std::printf(
       "housecat %s: scene '%s' ran %lld frames (%lld fixed steps), %.2f s of game time in %.2f s; "
-      "saved data in %s\n",
+      "%s %s\n",
       Application::version.c_str(), SceneManager::GetActiveScene().name().c_str(),
       static_cast<long long>(stats.frames), static_cast<long long>(stats.fixedSteps), Time::time,
-      wall, DataDirectory::Get().string().c_str());
+      wall, savesOff_ ? "nothing saved in" : "saved data in",
+      DataDirectory::Get().string().c_str());
 }
 
 }  // namespace hc

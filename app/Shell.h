@@ -49,7 +49,8 @@ class Shell {
  private:
   // Checks what the parser could not (the language, the scene, the script) and boots the engine.
   int Boot();
-  // Holds the data folder for this copy; false (after saying so) when another copy has it.
+  // Holds the data folder for this copy; false (after saying so) when another copy has it. Where
+  // no lock can be had at all the copy plays on with its saves off.
   bool LockDataDirectory();
   // Loads the first scene and puts --view's camera and --time's lighting into it; false (after
   // saying why) when the scene has no such viewpoint or no lighting for that time.
@@ -73,6 +74,7 @@ class Shell {
   CommandLine options_;
   std::chrono::steady_clock::time_point started_;
   std::unique_ptr<DataDirectoryLock> dataLock_;  // outlives the engine and the save file
+  bool savesOff_ = false;  // no lock could be had: another copy may be writing the save
   std::string savingProblem_;
   std::unique_ptr<Engine> engine_;
   std::optional<InputScript> script_;

@@ -45,6 +45,8 @@
 #include "game/Components/UI/BasePanel.h"
 #include "game/Components/UI/BlackBG.h"
 #include "game/Components/UI/FlyMoney.h"
+#include "game/Components/UI/PopupNewMode.h"
+#include "game/Components/UI/PopupNightOver.h"
 #include "game/Components/UI/PopupPause.h"
 #include "game/Components/UI/PopupRate.h"
 #include "game/Components/UI/PopupReward.h"
@@ -144,6 +146,8 @@ void RegisterGameComponents() {
   c.Register<PopupReward>("PopupReward");
   c.Register<RewardItem>("RewardItem");
   c.Register<PopupPause>("PopupPause");
+  c.Register<PopupNightOver>("PopupNightOver");
+  c.Register<PopupNewMode>("PopupNewMode");
   c.Register<PopupRate>("PopupRate");
   c.Register<PopupSetting>("PopupSetting");
   c.Register<ShopItem>("ShopItem");

@@ -11,7 +11,7 @@ std::shared_ptr<const StreamSource> StreamSource::Open(std::vector<uint8_t> byte
   std::shared_ptr<StreamSource> s(new StreamSource());
   s->bytes_ = std::move(bytes);
   if (!OggLinksReadable(s->bytes_)) {
-    error = "a link of the chained file is damaged";
+    error = s->bytes_.empty() ? OggOpenError(kOggEmpty) : "a link of the chained file is damaged";
     return nullptr;
   }
   OggMemoryReader reader{s->bytes_};

@@ -8,7 +8,7 @@ DecodedSound DecodeOgg(std::span<const uint8_t> bytes) {
   OggMemoryReader reader{bytes};
   // Opened as a stream, without seek or tell: a seekable open first walks the whole chain of
   // links, and libvorbisfile 1.3.7 leaks the headers of a link when a later one is damaged
-  // (xiph/vorbis issue 125). Read front to back, a damaged link ends the sound instead, and the
+  // (the upstream bug). Read front to back, a damaged link ends the sound instead, and the
   // links before it still play.
   if (int rc = reader.Open(false); rc != 0) {
     out.error = OggOpenError(rc);

@@ -35,11 +35,14 @@ long Tell(void* self) { return static_cast<long>(static_cast<OggMemoryReader*>(s
 }  // namespace
 
 int OggMemoryReader::Open(bool seekable) {
+  // No bytes have no address to read from: refused before vorbisfile asks for any.
+  if (bytes.empty()) return kOggEmpty;
   ov_callbacks callbacks{Read, seekable ? Seek : nullptr, nullptr, seekable ? Tell : nullptr};
   return ov_open_callbacks(this, &file, nullptr, 0, callbacks);
 }
 
 bool OggLinksReadable(std::span<const uint8_t> bytes) {
+  if (bytes.empty()) return false;
   ogg_sync_state sync;
   ogg_sync_init(&sync);
   char* buffer = ogg_sync_buffer(&sync, static_cast<long>(bytes.size()));
@@ -87,6 +90,8 @@ bool OggLinksReadable(std::span<const uint8_t> bytes) {
 
 const char* OggOpenError(int code) {
   switch (code) {
+    case kOggEmpty:
+      return "the OGG stream is empty";
     case OV_ENOTVORBIS:
       return "not an OGG Vorbis stream";
     case OV_EBADHEADER:

@@ -67,6 +67,8 @@ const char* AssetKindName(AssetKind kind) {
       return "animator controller";
     case AssetKind::Timeline:
       return "timeline";
+    case AssetKind::Video:
+      return "video clip";
   }
   return "asset";
 }
@@ -224,6 +226,17 @@ bool ReadAssetName(const Json& j, std::string& out, AssetKind kind, ReadContext&
   }
   out = std::move(name);
   return true;
+}
+
+void ReadAssetNames(const Json& j, std::vector<std::string>& out, AssetKind kind, ReadContext& ctx,
+                    const std::string& at) {
+  if (!j.is_array()) {
+    ctx.reader.Error(at, "expected a list [...]");
+    return;
+  }
+  out.assign(j.size(), std::string());
+  for (size_t i = 0; i < j.size(); ++i)
+    ReadAssetName(j[i], out[i], kind, ctx, at + "[" + std::to_string(i) + "]");
 }
 
 bool ReadLayerMask(const Json& j, int& out, ReadContext& ctx, const std::string& at) {

@@ -35,7 +35,7 @@ namespace hc {
 struct ReadContext;
 
 // Assets a field names by a text (the name itself is what the component keeps).
-enum class AssetKind { Sprite, Font, Clip, Material, Mesh, Controller, Timeline };
+enum class AssetKind { Sprite, Font, Clip, Material, Mesh, Controller, Timeline, Video };
 const char* AssetKindName(AssetKind kind);
 
 // A reference or event call waiting for the whole file to exist.
@@ -85,6 +85,9 @@ bool ReadEnum(const Json& j, int64_t& out, const std::vector<EnumName>& names, b
               const char* enumName, ReadContext& ctx, const std::string& at);
 bool ReadAssetName(const Json& j, std::string& out, AssetKind kind, ReadContext& ctx,
                    const std::string& at);
+// A list of asset names; an unknown one is reported and read as "".
+void ReadAssetNames(const Json& j, std::vector<std::string>& out, AssetKind kind, ReadContext& ctx,
+                    const std::string& at);
 // A layer mask: a list of layer names (["Default", "InteractableObject"]), "Everything",
 // "Nothing", or the bits as a whole number.
 bool ReadLayerMask(const Json& j, int& out, ReadContext& ctx, const std::string& at);
@@ -472,6 +475,21 @@ class Fields {
     f.read = [up, member, kind](void* self, const Json& j, ReadContext& ctx,
                                 const std::string& at) {
       fields::ReadAssetName(j, Self(up, self)->*member, kind, ctx, at);
+    };
+    table_.mutableFields().push_back(std::move(f));
+    return *this;
+  }
+
+  // A list of texts naming assets, looked up by their place: an unknown name is an error and its
+  // entry is left empty, so the others keep their places.
+  template <typename B>
+  Fields& Asset(const char* name, std::vector<std::string> B::*member, AssetKind kind) {
+    FieldTable::Field f;
+    f.name = name;
+    Up up = up_;
+    f.read = [up, member, kind](void* self, const Json& j, ReadContext& ctx,
+                                const std::string& at) {
+      fields::ReadAssetNames(j, Self(up, self)->*member, kind, ctx, at);
     };
     table_.mutableFields().push_back(std::move(f));
     return *this;

@@ -8,15 +8,16 @@ namespace hc {
 
 // One copy of the game per data folder: two copies on one folder would each keep their own values
 // and the last writer would win. The holder keeps an advisory lock on "<folder>/housecat.lock"
-// (with its process id written in it); the system releases it when the process ends, however it
-// ends, so a crashed copy never locks the player out.
+// (with its process id written in it where the file can be written); the system releases it when
+// the process ends, however it ends, so a crashed copy never locks the player out.
 class DataDirectoryLock {
  public:
   enum class Status {
     Held,       // this copy holds the folder
     InUse,      // another copy holds it: this one must not touch the folder's files
-    Unlockable  // the lock file cannot be made (a read-only folder): nothing can be saved there
-                // anyway, so play goes on
+    Unlockable  // the lock file can be neither made nor opened (a read-only folder, a link in its
+                // place, a file this user may not read): a second copy could not be told from the
+                // first, so this one must not write the save. Acquire logs it.
   };
   struct Result {
     Status status = Status::Unlockable;

@@ -1,6 +1,8 @@
 #include "engine/platform/PlayerPrefs.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <utility>
 
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/SqlitePreferenceStore.h"
@@ -18,6 +20,8 @@ std::unique_ptr<PreferenceStore>& Installed() {
       new std::unique_ptr<PreferenceStore>(std::make_unique<MemoryPreferenceStore>());
   return *store;
 }
+
+std::filesystem::path DefaultFile() { return DataDirectory::Get() / "prefs.sqlite"; }
 
 }  // namespace
 
@@ -51,7 +55,12 @@ PreferenceStore& PlayerPrefs::Store() { return *Installed(); }
 void PlayerPrefs::OpenDefault() {
   // Close the current file before reading it again: its destructor may still save retried writes.
   SetStore(nullptr);
-  SetStore(SqlitePreferenceStore::Open(DataDirectory::Get() / "prefs.sqlite"));
+  SetStore(SqlitePreferenceStore::Open(DefaultFile()));
+}
+
+void PlayerPrefs::OpenDefaultWithoutSaving(std::string problem) {
+  SetStore(nullptr);
+  SetStore(SqlitePreferenceStore::OpenWithoutSaving(DefaultFile(), std::move(problem)));
 }
 
 }  // namespace hc

@@ -35,6 +35,9 @@ class PlayerPrefs {
   static PreferenceStore& Store();
   // Opens "<data directory>/prefs.sqlite" and installs it.
   static void OpenDefault();
+  // The same saved values, for a copy of the game that must not write them: changes stay in
+  // memory, and SavingProblem() is `problem`.
+  static void OpenDefaultWithoutSaving(std::string problem);
 };
 
 }  // namespace hc

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 namespace hc {
@@ -18,7 +19,7 @@ using PrefValue = std::variant<std::int32_t, float, std::string>;
 bool SamePrefValue(const PrefValue& a, const PrefValue& b);
 
 // The game's saved progress, keyed by name. Main thread only. Implementations never throw and never
-// crash on bad saved data; whatever they cannot keep on disk they still keep for the session.
+// crash on bad saved data; whatever they cannot keep on disk they still keep for the run.
 class PreferenceStore {
  public:
   virtual ~PreferenceStore() = default;
@@ -56,16 +57,24 @@ class PreferenceStore {
 // without building a std::string.
 using PrefMap = std::map<std::string, PrefValue, std::less<>>;
 
-// Keeps values for the life of the object only: tests, and the fallback when no file can be used.
+// Keeps values for the life of the object only: tests, the fallback when no file can be used, and a
+// copy of the game that must not write the save (it starts from the saved values and says why
+// nothing is saved).
 class MemoryPreferenceStore final : public PreferenceStore {
  public:
+  MemoryPreferenceStore() = default;
+  MemoryPreferenceStore(PrefMap values, std::string savingProblem)
+      : values_(std::move(values)), savingProblem_(std::move(savingProblem)) {}
+
   const PrefValue* Find(std::string_view key) const override;
   void Set(std::string_view key, PrefValue value) override;
   void Delete(std::string_view key) override;
   void DeleteAll() override { values_.clear(); }
+  std::string SavingProblem() const override { return savingProblem_; }
 
  private:
   PrefMap values_;
+  std::string savingProblem_;
 };
 
 }  // namespace hc

@@ -13,11 +13,13 @@
 #include <functional>
 #include <limits>
 #include <mutex>
+#include <span>
 #include <sstream>
 #include <system_error>
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/platform/DataFile.h"
 
 namespace hc {
 namespace fs = std::filesystem;
@@ -226,8 +228,9 @@ Outcome ReadRows(sqlite3* db, const std::string& file, PrefMap* values) {
 // the file's bytes as they are (a folder where the journal's shared memory cannot be made, a lock
 // that keeps readers out). False when neither reads; `values` is then empty.
 bool ReadAsItIs(const fs::path& path, PrefMap* values) {
+  const fs::path real = DataFile::WithRealFolder(path);
   std::string uri = "file:";
-  for (char ch : path.string()) {
+  for (char ch : real.string()) {
     if (ch == '%' || ch == '?' || ch == '#') {
       char escaped[4];
       std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(ch));
@@ -236,10 +239,16 @@ bool ReadAsItIs(const fs::path& path, PrefMap* values) {
       uri += ch;
     }
   }
-  for (const char* mode : {"?mode=ro", "?immutable=1"}) {
+  // A reader of a file it may not write would leave a journal and a shared-memory file of the same
+  // read-only mode beside it, and those would keep every later write out once the file is
+  // writable again: such a file is read from its own bytes only.
+  const bool mayWrite = ::access(real.c_str(), W_OK) == 0;
+  const char* const modes[] = {"?mode=ro", "?immutable=1"};
+  for (const char* mode : std::span(modes).subspan(mayWrite ? 0 : 1)) {
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2((uri + mode).c_str(), &raw,
-                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    const int rc =
+        sqlite3_open_v2((uri + mode).c_str(), &raw,
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr);
     DbHandle db(raw);
     if (rc != SQLITE_OK) continue;
     if (ReadRows(raw, path.string(), values)) return true;
@@ -298,7 +307,8 @@ class SqlitePreferenceStore::Connection {
 // the game thread neither waits for the disk nor pays for a checkpoint inside a write.
 class SqlitePreferenceStore::JournalSyncer {
  public:
-  explicit JournalSyncer(fs::path path) : path_(std::move(path)), thread_([this] { Loop(); }) {}
+  explicit JournalSyncer(const fs::path& path)
+      : path_(DataFile::WithRealFolder(path)), thread_([this] { Loop(); }) {}
   ~JournalSyncer() {
     {
       std::lock_guard<std::mutex> hold(lock_);
@@ -352,7 +362,8 @@ class SqlitePreferenceStore::JournalSyncer {
 
   void Sync(sqlite3*& db) {
     if (!db) {
-      if (sqlite3_open_v2(path_.string().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+      if (sqlite3_open_v2(path_.string().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW,
+                          nullptr) == SQLITE_OK)
         Run(db, "PRAGMA synchronous=NORMAL");  // a checkpoint then syncs the journal, then the file
     }
     int frames = -1, copied = -1;
@@ -361,7 +372,7 @@ class SqlitePreferenceStore::JournalSyncer {
            : SQLITE_CANTOPEN;
     // A reader of another program can hold frames back from the file: sync the journal itself.
     if (rc != SQLITE_OK || copied < frames) {
-      const int fd = ::open((path_.string() + "-wal").c_str(), O_RDONLY | O_CLOEXEC);
+      const int fd = ::open((path_.string() + "-wal").c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
       if (fd >= 0) {
         ::fdatasync(fd);
         ::close(fd);
@@ -393,10 +404,19 @@ auto SqlitePreferenceStore::Connection::Open(const fs::path& path,
 
   std::unique_ptr<Connection> c(new Connection);
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(path.string().c_str(), &db,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  // Never through a link in the file's place, as with every file the game writes.
+  const int rc =
+      sqlite3_open_v2(DataFile::WithRealFolder(path).string().c_str(), &db,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
   c->db_.reset(db);
+  if (rc != SQLITE_OK && db && sqlite3_extended_errcode(db) == SQLITE_CANTOPEN_SYMLINK)
+    return Opened{nullptr, OpenProblem::Unavailable, DataFile::kLinkRefused};
   if (rc != SQLITE_OK) return fail(rc, db ? sqlite3_errmsg(db) : "out of memory");
+  // SQLite quietly opens a file it may not write for reading only, and every write would then
+  // fail on this connection for good: such a file takes the path of one held by another program,
+  // read as it is and tried again until it can be written.
+  if (sqlite3_db_readonly(db, "main") == 1)
+    return Opened{nullptr, OpenProblem::Unavailable, "it can only be opened for reading"};
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, settings.busyTimeoutMs);
   // Until the file proves to be ours, closing must not fold its journal into it.
@@ -581,14 +601,14 @@ std::unique_ptr<PreferenceStore> SqlitePreferenceStore::Open(const fs::path& pat
   const MovedAside moved = MoveAside(path);
   if (!moved.ok) {
     Log::Error("preference store: '", file, "' is not a readable preference file (", opened.reason,
-               "); ", moved.error, "; progress this session is kept in memory only");
+               "); ", moved.error, "; progress in this run is kept in memory only");
     return InMemoryFallback();
   }
   Connection::Opened fresh = Connection::Open(path, settings, nullptr);
   if (!fresh.connection) {
     Log::Error("preference store: '", file, "' is not a readable preference file (", opened.reason,
                "); moved it to '", moved.to, "' but could not start a fresh one (", fresh.reason,
-               "); progress this session is kept in memory only");
+               "); progress in this run is kept in memory only");
     return InMemoryFallback();
   }
   Log::Error("preference store: '", file, "' is not a readable preference file (", opened.reason,
@@ -596,6 +616,15 @@ std::unique_ptr<PreferenceStore> SqlitePreferenceStore::Open(const fs::path& pat
              moved.withJournal ? " with its -wal/-shm files" : "", " and started a fresh one");
   return std::unique_ptr<PreferenceStore>(
       new SqlitePreferenceStore(path, settings, std::move(fresh.connection), PrefMap{}));
+}
+
+std::unique_ptr<PreferenceStore> SqlitePreferenceStore::OpenWithoutSaving(const fs::path& path,
+                                                                          std::string problem) {
+  PrefMap values;
+  ReadAsItIs(path, &values);
+  Log::Info("preference store: read ", values.size(), " saved values from '", path.string(),
+            "'; nothing is saved to it in this run");
+  return std::make_unique<MemoryPreferenceStore>(std::move(values), std::move(problem));
 }
 
 SqlitePreferenceStore::SqlitePreferenceStore(fs::path path, const SqliteStoreSettings& settings,
@@ -611,7 +640,7 @@ SqlitePreferenceStore::~SqlitePreferenceStore() {
   if (rewriteAll_) {
     Log::Error("preference store: could not rewrite '", path_.string(),
                "': it still holds older values, and the ", values_.size(),
-               " values of this session are lost");
+               " values of this run are lost");
   } else if (!unsaved_.empty()) {
     Log::Error("preference store: the latest changes to ", unsaved_.size(),
                " keys could not be saved to '", path_.string(), "' and are lost");

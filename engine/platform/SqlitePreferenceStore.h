@@ -38,11 +38,16 @@ class SqlitePreferenceStore final : public PreferenceStore {
  public:
   // Never fails. A file that is not a readable preference file is moved aside to
   // "<name>.corrupt-<UTC time>" (with its -wal/-shm files) and a fresh one is started in its place.
-  // A file that cannot be opened for writing (held by another program, a read-only folder) is read
-  // as it is where it can be; the store then tries it again every reopenInterval and writes what
-  // was earned meanwhile through once it opens, and SavingProblem() says progress is not saved.
+  // A file that cannot be opened for writing (held by another program, a read-only folder or file,
+  // a link in its place, which is never followed) is read as it is where it can be; the store then
+  // tries it again every reopenInterval and writes what was earned meanwhile through once it
+  // opens, and SavingProblem() says progress is not saved.
   static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& path,
                                                const SqliteStoreSettings& settings = {});
+  // For a copy of the game that must not write the save: the saved values read as they are, and
+  // every change kept in memory only, with `problem` as its SavingProblem(). Never writes a file.
+  static std::unique_ptr<PreferenceStore> OpenWithoutSaving(const std::filesystem::path& path,
+                                                            std::string problem);
 
   ~SqlitePreferenceStore() override;
   SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;

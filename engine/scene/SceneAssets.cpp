@@ -298,6 +298,7 @@ bool Exists(AssetKind kind, const std::string& name) {
       return Mesh(name) != nullptr;
     case AssetKind::Controller:
     case AssetKind::Timeline:
+    case AssetKind::Video:
       return DataFile(name).has_value();
   }
   return false;

@@ -373,9 +373,12 @@ SceneFileResult Load(const std::filesystem::path& file, Transform* parent, bool 
     result.errors = loader.Errors(reader);
     if (!keep) DestroyBuilt(loader.roots);
   }
+  // The count takes in the templates' errors, each already told naming its own file: the scene
+  // itself is at fault only when some of them are its own.
   if (result.errors > 0)
-    Log::Error(reader.source(), ": ", result.errors,
-               " error(s); the objects load with defaults for what was wrong");
+    Log::Write(reader.errors() > 0 ? LogLevel::Error : LogLevel::Warning,
+               reader.source() + ": " + std::to_string(result.errors) +
+                   " error(s); the objects load with defaults for what was wrong");
   if (keep) {
     result.roots = loader.roots;
     for (GameObject* r : result.roots) Engine::Get().state().SyncSubtree(r);

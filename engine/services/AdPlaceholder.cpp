@@ -79,8 +79,8 @@ AdFullScreen* AdFullScreen::Show(Kind kind, std::string network, float seconds,
   RectTransform* panel = RectTransform::Create("Full-screen ad", AdPlaceholderCanvas());
   panel->SetAnchors({0, 0}, {1, 1});
   panel->SetSizeDelta({0, 0});
-  // The whole screen takes the touches, as a real full-screen ad does.
-  Fill(panel, {0.06f, 0.07f, 0.10f, 0.93f}, true, false);
+  // The whole screen takes the touches, as a real full-screen ad does, and hides what is under it.
+  Fill(panel, {0.06f, 0.07f, 0.10f, 1.f}, true, false);
   Label(panel, "Advertisement", 64, TextAnchor::MiddleCenter, {0, 0.55f}, {1, 0.75f})
       ->SetFontStyle(FontStyle::Bold);
   Label(panel,

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <random>
 
-#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/services/AdFill.h"
@@ -37,7 +36,13 @@ bool Attribution::ValidAppToken(const std::string& token) {
 }
 
 void Attribution::Start(AttributionConfig config) {
-  HC_CHECK(!started_, "the attribution SDK was started already; the second start is ignored");
+  // The home screen starts the SDK each time it opens; the real SDK takes a later start quietly.
+  if (started_) {
+    if (!toldStartedAlready_)
+      Log::Info("Attribution: the SDK was started already; later starts in this run are ignored");
+    toldStartedAlready_ = true;
+    return;
+  }
   if (!ValidAppToken(config.appToken)) {
     Log::Error("Attribution: the app token '", Masked(config.appToken),
                "' is not 12 lowercase letters and digits; the SDK stays off");

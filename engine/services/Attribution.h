@@ -65,7 +65,7 @@ class Attribution : public EngineSystem {
   static Attribution& Get();
 
   // A token that is not 12 lowercase letters and digits is refused with an error line, and the
-  // SDK stays off (it is never written out in full).
+  // SDK stays off (it is never written out in full). A start after a successful one is ignored.
   void Start(AttributionConfig config);
   bool started() const { return started_; }
   void GetAdid(std::function<void(const std::string&)> done);
@@ -79,6 +79,7 @@ class Attribution : public EngineSystem {
  private:
   AttributionConfig config_;
   bool started_ = false;
+  bool toldStartedAlready_ = false;  // a later start was ignored and said so
   std::string adid_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <system_error>
 
 #include "engine/core/Time.h"
@@ -11,12 +13,22 @@
 
 namespace hc {
 
+namespace {
+
+// Whether a number read as a double is a whole number a 64-bit integer holds: the range is
+// checked before any conversion (a cast of 1e300 is undefined), and NaN fails both comparisons.
+bool IsWholeLong(double d) {
+  constexpr double kTwoTo63 = 9223372036854775808.0;
+  return d >= -kTwoTo63 && d < kTwoTo63 && std::trunc(d) == d;
+}
+
+}  // namespace
+
 bool ConfigValue::IsLong() const {
+  if (value_.is_number_unsigned())
+    return value_.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
   if (value_.is_number_integer()) return true;
-  if (value_.is_number_float()) {
-    const double d = value_.get<double>();
-    return d == static_cast<double>(static_cast<int64_t>(d));
-  }
+  if (value_.is_number_float()) return IsWholeLong(value_.get<double>());
   if (!value_.is_string()) return false;
   const std::string s = value_.get<std::string>();
   int64_t v = 0;

@@ -49,13 +49,20 @@ void RemoteConfigManager::FetchComplete(TaskOutcome fetchTask) {
     Log::Info("Fetch completed successfully!");
 }
 
+void RemoteConfigManager::Update() {
+  if (waiting_ && ManagerAds::ins) Apply();
+}
+
 void RemoteConfigManager::Apply() {
   ManagerAds* ads = ManagerAds::ins.Get();
   if (!ads) {
-    Log::Warning("RemoteConfigManager on '", gameObject()->name,
-                 "': there is no ManagerAds to tune; the remote values wait");
+    if (!waiting_)
+      Log::Info("RemoteConfigManager on '", gameObject()->name,
+                "': there is no ManagerAds to tune yet; the remote values wait for it");
+    waiting_ = true;
     return;
   }
+  waiting_ = false;
   ads->timeShowAds = GetTimeShowAds();
   ads->showOpenAds = GetShowOpenAds();
   ads->showCollapsible(GetShowCollapsible());
@@ -73,13 +80,14 @@ int RemoteConfigManager::GetTimeShowAds() {
                  ", not a whole number of seconds; ", kDefaultTimeShowAds, " s is used");
     return kDefaultTimeShowAds;
   }
+  // Read as a 64-bit integer and narrowed to 32 bits; only 0 (also a missing key) means "unset".
   const int64_t seconds = v.LongValue();
-  if (seconds < 0 || seconds > kMaxTimeShowAds) {
+  const auto narrowed = static_cast<int32_t>(seconds);  // modulo 2^32
+  if (seconds < 0 || narrowed < 0) {
     Log::Warning("Remote config: \"", AdsConst::KEY_TIME_SHOW_ADS, "\" is ", seconds,
-                 " s, outside 0 to ", kMaxTimeShowAds, "; ", kDefaultTimeShowAds, " s is used");
+                 " s, a countdown cannot be negative; ", kDefaultTimeShowAds, " s is used");
     return kDefaultTimeShowAds;
   }
-  const int narrowed = static_cast<int>(seconds);
   return narrowed == 0 ? kDefaultTimeShowAds : narrowed;
 }
 

@@ -9,13 +9,13 @@
 namespace hc {
 
 // Fetches the remote configuration two seconds after start and writes the ad policy into
-// ManagerAds. Values that make no sense (a wrong type, a countdown below 0 or above an hour, a
-// placement mode outside 0 to 3) are logged once each and replaced by the default.
+// ManagerAds; values fetched before ManagerAds exists are applied as soon as it does. Values that
+// make no sense (a wrong type, a negative countdown, a placement mode outside 0 to 3) are logged
+// once each and replaced by the default.
 class RemoteConfigManager : public MonoBehaviour {
  public:
   static constexpr float kFetchDelay = 2.f;  // seconds of game time after start
   static constexpr int kDefaultTimeShowAds = 30;
-  static constexpr int kMaxTimeShowAds = 3600;
   static void Describe(Fields<RemoteConfigManager>& f);
 
   void DelayGetData();
@@ -30,12 +30,15 @@ class RemoteConfigManager : public MonoBehaviour {
   void GetRemoteValue();
 
   void Start() override;
+  void Update() override;
 
  private:
   Routine IEDelayGetData();
   void Apply();
   bool ReadBool(const char* key);
   std::string ReadString(const char* key);
+
+  bool waiting_ = false;  // fetched and activated, with no ManagerAds to take the values yet
 };
 
 }  // namespace hc

@@ -94,7 +94,10 @@ void GameManager::HighlightAll(int type) {
   size_t match = 0;
   for (const Ref<LoadableObject>& ref : listInteractableObjectInGame) {
     LoadableObject* object = ref.Get();
-    if (!object || (static_cast<uint32_t>(object->type) & ~mask) != 0) continue;
+    // Only what is there to be found: not the cat beds the shop's choice has hidden.
+    if (!object || !object->gameObject()->activeInHierarchy() ||
+        (static_cast<uint32_t>(object->type) & ~mask) != 0)
+      continue;
     Prism* prism = nullptr;
     if (match < ListGeneratedPrism.size()) {
       prism = ListGeneratedPrism[match].Get();

@@ -45,6 +45,7 @@ class GameManager : public GameSingleton<GameManager> {
   void SetCamCutScene(bool isCutScene);
   void SetActivePlayerControl(bool active);
   void PlayTivi();
+  // A marker over every object of the list within the mask that is active in the scene.
   void HighlightAll(int type);
   void RemoveAllHighlight();
   void UpdateHighlight();

@@ -46,8 +46,9 @@ TEST_F(CheckDataTest, OneBadFileOfAnyKindFailsTheCheckNamingIt) {
     const char* file;  // under the tree
     const char* text;  // its new content
     const char* fault;
-    // Files that name what the bad one lost (the home screen's sprites, Doduze's controller)
-    // fail too.
+    // Files that name what the bad one lost (the home screen's sprites, the sound manager's
+    // clips, the cut scenes' parameters of Doduze's controller) fail too; a file that only reads
+    // the bad one, or holds a template that does, does not.
     std::vector<const char*> dependents = {};
   };
   const Case cases[] = {
@@ -56,13 +57,26 @@ TEST_F(CheckDataTest, OneBadFileOfAnyKindFailsTheCheckNamingIt) {
       {"sprites/sprites.json",
        R"({"sprites": [{"name": "z", "file": "/dev/zero"}]})",
        "sprites[0].file: '/dev/zero' must name a file",
-       {"scenes/Home.json", "scenes/Game.json", "prefabs/ui/prism.json", "prefabs/ui/hud.json",
-        "prefabs/ui/fly_money.json", "prefabs/ui/ads_notice.json", "prefabs/ui/popup_shop.json",
-        "prefabs/ui/shop_item.json", "prefabs/ui/popup_special.json", "prefabs/ui/popup_pause.json",
-        "prefabs/ui/popup_rate.json", "prefabs/ui/popup_setting.json",
-        "prefabs/ui/popup_reward.json", "prefabs/managers/cut_scene.json",
-        "prefabs/ui/minigame_start.json", "prefabs/ui/minigame_timer.json",
-        "prefabs/ui/minigame_complete.json", "prefabs/minigames/attack_parrot.json"}},
+       {"scenes/Home.json",
+        "scenes/Game.json",
+        "prefabs/ui/prism.json",
+        "prefabs/ui/hud.json",
+        "prefabs/ui/fly_money.json",
+        "prefabs/ui/ads_notice.json",
+        "prefabs/ui/popup_shop.json",
+        "prefabs/ui/shop_item.json",
+        "prefabs/ui/popup_special.json",
+        "prefabs/ui/popup_pause.json",
+        "prefabs/ui/popup_rate.json",
+        "prefabs/ui/popup_setting.json",
+        "prefabs/ui/popup_reward.json",
+        "prefabs/managers/cut_scene.json",
+        "prefabs/ui/minigame_start.json",
+        "prefabs/ui/minigame_timer.json",
+        "prefabs/ui/minigame_complete.json",
+        "prefabs/minigames/attack_parrot.json",
+        "prefabs/ui/popup_new_mode.json",
+        "prefabs/ui/popup_night_over.json"}},
       {"strings/Game/en.json", R"({"entries": {"Reward": 5}})", "entries.Reward: expected a text"},
       {"strings/locales.json", R"({"locales": "en"})", "locales: expected a list"},
       {"fonts/fonts.json",
@@ -74,17 +88,19 @@ TEST_F(CheckDataTest, OneBadFileOfAnyKindFailsTheCheckNamingIt) {
         "prefabs/ui/popup_rate.json", "prefabs/ui/popup_setting.json",
         "prefabs/ui/popup_reward.json", "prefabs/ui/minigame_start.json",
         "prefabs/ui/minigame_timer.json", "prefabs/ui/minigame_complete.json",
-        "prefabs/minigames/attack_parrot.json"}},
+        "prefabs/minigames/attack_parrot.json", "prefabs/ui/popup_new_mode.json",
+        "prefabs/ui/popup_night_over.json"}},
       {"sounds/SFX_TapButton.wav",
        "RIFF",
        "it will not play",
-       {"prefabs/managers/sound_manager.json", "scenes/Game.json", "scenes/Home.json"}},
-      {"anim/doduze.json",
-       "{\"parameters\": [",
-       "not valid JSON",
-       {"prefabs/characters/doduze.json", "scenes/Game.json"}},  // the cut scenes' triggers
+       {"prefabs/managers/sound_manager.json"}},
+      {"anim/doduze.json", "{\"parameters\": [", "not valid JSON", {"scenes/Game.json"}},
       {"items/items.json", R"({"items": [{"itemID": "one"}]})",
        "items[0].itemID: expected a whole number"},
+      // Read by the shop's template, the HUD and both scenes: still told once, in its own file.
+      {"items/cat_beds.json",
+       R"({"items": [{"itemID": 0, "price": "x", "eventItem": false, "sprite": "bed_0"}]})",
+       "items[0].price: expected a whole number"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -102,7 +118,9 @@ TEST_F(CheckDataTest, OneBadFileOfAnyKindFailsTheCheckNamingIt) {
           << r.out;
     EXPECT_NE(r.out.find("  " + name + "\n"), std::string::npos) << r.out;
     EXPECT_NE(r.err.find("[error] " + name + ": "), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find(c.fault), std::string::npos) << r.err;
+    const size_t fault = r.err.find(c.fault);
+    EXPECT_NE(fault, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(c.fault, fault + 1), std::string::npos) << "told once: " << r.err;
   }
 }
 
@@ -129,6 +147,9 @@ TEST_F(CheckDataTest, ALimitOrABindingBrokenInAFileFailsTheCheck) {
        "prefabs/characters/doduze.json",
        "/Doduze/Model: Animator.controller: clip 'doduze_attack' (assets/anim/doduze.json) calls "
        "'Nobody', which nothing on this object answers"},
+      {"prefabs/ui/popup_special.json", "\"videos/beehive_night\"", "\"videos/bees\"",
+       "prefabs/ui/popup_special.json",
+       "/PopupSpecial: PopupSpecial.listClipTrom[1]: unknown video clip 'videos/bees'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

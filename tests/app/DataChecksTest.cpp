@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/DataCheck.h"
 #include "engine/physics/PhysicsLayers.h"
+#include "engine/platform/AssetDirectory.h"
 #include "engine/services/LocalizationSettings.h"
 #include "engine/services/StringTable.h"
 #include "engine/ui/SpriteLibrary.h"
@@ -114,6 +115,43 @@ TEST_F(LoaderPaths, EveryLoaderRefusesABadPathWithOneLineAndKeepsItsDefault) {
       }
     }
   }
+}
+
+// A small data folder: a bed table with one bad field that two templates read, and a
+// special-item popup whose clip list names a clip that is not there. Each fault is told once and
+// only the file that holds it fails.
+TEST(DataCheckFolder, AFaultIsToldOnceInTheFileThatHoldsIt) {
+  TempDir assets;
+  AllowedDataFolder allow{assets.path()};
+  for (const char* folder : {"items", "prefabs/ui", "videos"})
+    fs::create_directories(assets / folder);
+  for (const char* file : {"gas_house.json", "gas_house.png"})
+    fs::copy_file(AssetDirectory::Get() / "videos" / file, assets / "videos" / file);
+  AssetDirectory::SetOverride(assets.path());
+  WriteFile(assets / "items" / "cat_beds.json",
+            R"({"items": [{"itemID": 0, "price": "x", "eventItem": false, "sprite": ""}]})");
+  for (const char* shop : {"shop_a", "shop_b"})
+    WriteFile(assets / "prefabs" / "ui" / (std::string(shop) + ".json"),
+              R"({"format": 1, "object": {"name": "Shop", "components": [
+                  {"type": "PopupShop", "catBedData": "items/cat_beds"}]}})");
+  WriteFile(assets / "prefabs" / "ui" / "special.json",
+            R"({"format": 1, "object": {"name": "Special", "components": [
+                  {"type": "PopupSpecial", "listClip": ["videos/gas_house", "videos/bees"],
+                   "listClipTrom": ["videos/gas_house"]}]}})");
+  RegisterDataChecks();
+  LogCapture log;
+  const DataCheck::Report report = DataCheck::Run(assets.path());
+  AssetDirectory::SetOverride({});
+  EXPECT_EQ(report.bad, (std::vector<std::string>{"assets/items/cat_beds.json",
+                                                  "assets/prefabs/ui/special.json"}));
+  int priceLines = 0;
+  for (const LogCapture::Entry& e : log.entries())
+    if (e.message.find("items[0].price") != std::string::npos) ++priceLines;
+  EXPECT_EQ(priceLines, 1);
+  EXPECT_TRUE(log.Contains(LogLevel::Error,
+                           "PopupSpecial.listClip[1]: unknown video clip "
+                           "'videos/bees'"));
+  EXPECT_EQ(log.Count(LogLevel::Error), 2);
 }
 
 }  // namespace

@@ -8,9 +8,11 @@
 #include <memory>
 
 #include "EngineFixture.h"
+#include "GameStrings.h"
 #include "RealFonts.h"
 #include "app/text/FontLibrary.h"
 #include "app/text/FontTextMeasurer.h"
+#include "engine/platform/AssetDirectory.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/services/LocalizationSettings.h"
 #include "engine/services/StringTable.h"
@@ -52,6 +54,8 @@ class HudLayoutTest : public RealFontsTest<EngineTest> {
     }
     return best;
   }
+  // The text fits its box, no word is cut, and its font has every glyph of it.
+  void ExpectFits(Text* text);
   static std::vector<std::string> Numbered(const std::string& prefix, int count) {
     std::vector<std::string> keys;
     for (int i = 0; i < count; ++i) keys.push_back(prefix + std::to_string(i));
@@ -74,6 +78,17 @@ bool EndsCleanly(const std::string& text, const TextLine& line) {
   return IsWideCodePoint(next) || IsWideCodePoint(last);
 }
 
+void HudLayoutTest::ExpectFits(Text* text) {
+  SCOPED_TRACE(PathOf(text->transform()) + ": " + text->text());
+  const Rect box = text->rectTransform()->rect();
+  const TextLayout layout = text->Layout();
+  EXPECT_LE(layout.width, box.width + 0.5f);
+  EXPECT_LE(layout.height, box.height + 0.5f);
+  for (const TextLine& line : layout.lines) EXPECT_TRUE(EndsCleanly(text->text(), line));
+  EXPECT_EQ(fonts->MissingGlyphs(text->text(), text->fontFamily(), text->fontStyle()), 0)
+      << "in " << text->fontFamily();
+}
+
 TEST_F(HudLayoutTest, EveryTextFitsItsBoxInEveryLanguage) {
   UiSystem::Get().SetTextMeasurer(std::make_unique<FontTextMeasurer>(*fonts));
   const auto settings = LocalizationSettings::DefaultSettings();
@@ -81,10 +96,7 @@ TEST_F(HudLayoutTest, EveryTextFitsItsBoxInEveryLanguage) {
   for (size_t index = 0; index < settings.locales.size(); ++index) {
     const Locale& locale = settings.locales[index];
     SCOPED_TRACE(locale.code);
-    std::string error;
-    StringTable table = StringTable::Load(settings.tablesFolder / "Game" / (locale.code + ".json"),
-                                          "Game", locale.code, error);
-    ASSERT_TRUE(error.empty()) << error;
+    const StringTable table = GameStrings(locale.code);
     Prefs::SAVE_LANGUAGE(static_cast<int>(index));
 
     GameObject* hud = Build();
@@ -124,18 +136,36 @@ TEST_F(HudLayoutTest, EveryTextFitsItsBoxInEveryLanguage) {
     int checked = 0;
     for (Text* text : hud->GetComponentsInChildren<Text>()) {
       if (text->text().empty()) continue;
-      SCOPED_TRACE(PathOf(text->transform()) + ": " + text->text());
-      const Rect box = text->rectTransform()->rect();
-      const TextLayout layout = text->Layout();
-      EXPECT_LE(layout.width, box.width + 0.5f);
-      EXPECT_LE(layout.height, box.height + 0.5f);
-      for (const TextLine& line : layout.lines) EXPECT_TRUE(EndsCleanly(text->text(), line));
-      EXPECT_EQ(fonts->MissingGlyphs(text->text(), text->fontFamily(), text->fontStyle()), 0)
-          << "in " << text->fontFamily();
+      ExpectFits(text);
       ++checked;
     }
     EXPECT_GE(checked, 15);
     Object::DestroyImmediate(hud);
+  }
+}
+
+// The home screen's fixed labels (its buttons and the loading text) fit their boxes in each of
+// the ten languages.
+TEST_F(HudLayoutTest, TheHomeScreensLabelsFitTheirBoxesInEveryLanguage) {
+  UiSystem::Get().SetTextMeasurer(std::make_unique<FontTextMeasurer>(*fonts));
+  const auto settings = LocalizationSettings::DefaultSettings();
+  ASSERT_EQ(LoadSceneFile(AssetDirectory::Get() / "scenes/Home.json").errors, 0);
+  GameObject* canvas = GameObject::Find("HomeCanvas");
+  ASSERT_NE(canvas, nullptr);
+  ShowAll(canvas->transform());
+  Step(3);  // the labels' own loads (in the package's language) are done before the test's texts
+  for (size_t index = 0; index < settings.locales.size(); ++index) {
+    const Locale& locale = settings.locales[index];
+    SCOPED_TRACE(locale.code);
+    const StringTable table = GameStrings(locale.code);
+    Prefs::SAVE_LANGUAGE(static_cast<int>(index));
+    ShowAll(canvas->transform());  // the home screen's own switching between its panels aside
+    const auto labels = canvas->GetComponentsInChildren<LocalizedLabel>();
+    EXPECT_GE(labels.size(), 4u);
+    for (auto* label : labels) label->Apply(table.GetEntry(label->key).GetLocalizedString());
+    ShowAll(canvas->transform());
+    Step();
+    for (auto* label : labels) ExpectFits(label->GetComponent<Text>());
   }
 }
 

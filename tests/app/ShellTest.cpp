@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <string>
 
 #include "ChildProcess.h"
 #include "engine/platform/DataDirectoryLock.h"
@@ -173,6 +175,25 @@ TEST_F(ShellTest, ASecondCopyOnTheSameDataFolderSaysSoAndLeavesItAlone) {
     EXPECT_FALSE(fs::exists(dir / "data" / "prefs.sqlite")) << "the save was not touched";
   }
   EXPECT_EQ(Run({"--headless", "--frames", "1"}).status, 0) << "the folder is free again";
+}
+
+// With no lock to be had (here a link in the lock file's place, which is never followed) this copy
+// cannot tell whether another one is saving: it plays, says so once, and leaves the save alone.
+TEST_F(ShellTest, ACopyThatCannotLockTheDataFolderPlaysWithoutSaving) {
+  fs::create_directories(dir / "data");
+  Write("notes.txt", "the player's notes\n");
+  fs::create_symlink(dir / "notes.txt", dir / "data" / "housecat.lock");
+  ProcessResult r = Run({"--headless", "--frames", "30"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::regex line("could not lock the data folder .*this copy plays without saving");
+  EXPECT_EQ(
+      std::distance(std::sregex_iterator(r.err.begin(), r.err.end(), line), std::sregex_iterator()),
+      1)
+      << r.err;
+  EXPECT_EQ(r.err.find("[error] preference store"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(dir / "data" / "prefs.sqlite")) << "the save was not touched";
+  std::ifstream notes(dir / "notes.txt");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(notes), {}), "the player's notes\n");
 }
 
 TEST_F(ShellTest, TheSandboxIsDrawnPlayedByAScriptAndHeard) {

@@ -13,6 +13,7 @@
 #include "game/Components/Player/Player.h"
 #include "game/Components/Quest/MiniGame.h"
 #include "game/Components/Quest/QuestManager.h"
+#include "game/Components/UI/UIManager.h"
 #include "game/GameComponents.h"
 #include "game/Utils/GameData.h"
 #include "game/Utils/Prefs.h"
@@ -74,6 +75,10 @@ TEST_F(PlaythroughTest, AFreshSavePlaysTheMainChainAndEveryKindOfSideQuest) {
   };
   EXPECT_EQ(bot.done.keysCollected, targetOf(ObjectType::Key));
   EXPECT_EQ(bot.done.balloonsPopped, targetOf(ObjectType::Balloon));
+  // The night was offered after the main-quest cards and declined with a tap each time.
+  EXPECT_GT(bot.done.newModeDeclined, 0);
+  EXPECT_FALSE(UIManager::Instance()->popupNewMode->gameObject()->activeSelf());
+  EXPECT_FALSE(Prefs::SAVE_COMPLETE_HOME_ALONE_MODE());
   ASSERT_TRUE(bot.PlaySidesUntil(kinds, 1800)) << bot.failure;
   ASSERT_TRUE(bot.Settle()) << bot.failure;
   // The mole game counted a tap on a raised mole; the hunt caught three mice.

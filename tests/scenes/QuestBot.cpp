@@ -14,6 +14,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "game/Components/Doduze/Doduze.h"
 #include "game/Components/GameManager.h"
 #include "game/Components/Object/LoadableObject.h"
@@ -85,7 +87,36 @@ bool QuestBot::CloseOpenPopups() {
       closed = true;
     }
   }
+  // The offer of the night is declined by input, as a player declines it.
+  if (TapClose(hud->popupNewMode.Get())) {
+    ++done.newModeDeclined;
+    closed = true;
+  }
   return closed;
+}
+
+bool QuestBot::TapClose(BasePanel* panel) {
+  if (tapping_) return false;
+  if (!panel || !panel->gameObject()->activeInHierarchy()) {
+    popupSeenAt_ = -1.f;
+    return false;
+  }
+  // The popup grows in on unscaled time; a tap lands where the button stays once it has grown.
+  if (popupSeenAt_ < 0.f) popupSeenAt_ = Time::unscaledTime;
+  if (Time::unscaledTime - popupSeenAt_ < BasePanel::kOpenDuration + 0.1f) return false;
+  Button* close = panel->closeButton.Get();
+  if (!close) return false;
+  const Vector2 at = RectTransform::Of(*close->gameObject())->screenRect().center();
+  const std::vector<RaycastResult> hits = EventSystem::current()->RaycastAll(at);
+  if (hits.empty() || hits.front().gameObject != close->gameObject()) {
+    Trace("popup: the close button of " + panel->gameObject()->name + " is covered");
+    return false;
+  }
+  Trace("popup: tap on the close button of " + panel->gameObject()->name);
+  tapping_ = true;
+  d_.Tap(at);
+  tapping_ = false;
+  return !panel->gameObject()->activeInHierarchy();
 }
 
 bool QuestBot::PlayDuel() {
@@ -463,7 +494,8 @@ bool QuestBot::PawDoduze() {
               PointText(d_.position()) + ")";
     return false;
   }
-  d_.LookAt(where() + Vec3::up * 0.8f, 4.f, 2);
+  // At her middle: from a paw's reach away her head lies above the view's pitch limit.
+  d_.LookAt(where() + Vec3::up * 0.5f, 4.f, 2);
   d_.Paw();
   return true;
 }

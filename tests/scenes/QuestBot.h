@@ -9,6 +9,7 @@
 #include "game/Components/Quest/QuestData.h"
 
 namespace hc {
+class BasePanel;
 class QuestManager;
 class MiniGame;
 }  // namespace hc
@@ -29,9 +30,10 @@ class QuestBot {
   struct Record {
     int fishPicked = 0;  // fish collected by the cat
     int keysCollected = 0;
-    int chestsOpened = 0;   // chests opened with a key
-    int popupsClosed = 0;   // reward, level-up and rate popups
-    int sideCompleted = 0;  // side-quest lines completed
+    int chestsOpened = 0;     // chests opened with a key
+    int popupsClosed = 0;     // reward, level-up and rate popups
+    int newModeDeclined = 0;  // offers of the night closed by a tap on their close button
+    int sideCompleted = 0;    // side-quest lines completed
     int cutScenesSkipped = 0;
     std::set<QuestType> sideTypesCompleted;
     bool upstairsCompleted = false;  // side quest 0, the first floor
@@ -112,6 +114,9 @@ class QuestBot {
   // Turns so the throw (which the game lifts above the view) flies at `point`, then throws.
   bool ThrowAtPoint(const Vector3& point);
   bool CloseOpenPopups();
+  // Taps a popup's close button where the UI's hit test finds it, once the popup has finished
+  // growing in: false while it grows, when it is not open, or when the button is covered.
+  bool TapClose(BasePanel* panel);
   // When the attack-parrot duel shows its start screen: taps Play and plays it to its end by the
   // keyboard's axes, keeping the cleaner out of the feathers' way for the first `loseDuels`
   // duels and in their way after that. False when no duel is waiting.
@@ -133,6 +138,8 @@ class QuestBot {
     bool credited = false;
   };
   SlotSeen slots_[3];
+  float popupSeenAt_ = -1.f;  // unscaled time TapClose first saw its popup open
+  bool tapping_ = false;      // inside TapClose's own frames
   int counter_ = 0;
 };
 

@@ -13,7 +13,10 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
 #include "game/Ads/ManagerAds.h"
 #include "game/Components/Doduze/Doduze.h"
 #include "game/Components/Object/Balloon.h"
@@ -47,6 +50,18 @@ constexpr float kZeroSqr = 1e-10f;  // the engine's vector equality
 void Play(const std::string& sound) { SoundManager::Instance()->PlaySoundFx(sound); }
 void Fire(const Ref<Animator>& a, const char* trigger) {
   if (Animator* animator = a.Get()) animator->SetTrigger(trigger);
+}
+// Presses `button` as a finger tapping its centre would: only while it is live and interactable
+// and nothing drawn over it takes the touch.
+void TapButton(Button& button) {
+  RectTransform* rect = RectTransform::Of(*button.gameObject());
+  const EventSystem* events = EventSystem::current();
+  if (!rect || !events || !button.IsInteractable()) return;
+  const std::vector<RaycastResult> hits = events->RaycastAll(rect->screenRect().center());
+  if (hits.empty() || !hits.front().gameObject ||
+      !hits.front().gameObject->transform()->IsChildOf(button.transform()))
+    return;
+  button.Press();
 }
 // The cut scene the cat's use of an object plays (the bed, the water filter, the TV), or -1.
 int CutSceneOf(ObjectType type) {
@@ -84,6 +99,8 @@ void Player::Describe(Fields<Player>& f) {
       .Add("cannonObject", &Player::cannonObject)
       .Add("gasEffect", &Player::gasEffect)
       .Add("cannonExplosionEffect", &Player::cannonExplosionEffect)
+      .Add("attackButton", &Player::attackButton)
+      .Add("jumpButton", &Player::jumpButton)
       // The HUD's buttons call these.
       .Method("Interact", &Player::Interact)
       .Method("Grab", &Player::Grab)
@@ -130,18 +147,24 @@ void Player::FaceTheView() {
 }
 
 void Player::ReadActionKeys() {
-  if (Input::GetKeyDown(KeyCode::E) || Input::GetKeyDown(KeyCode::JoystickButton2)) Interact();
-  // The grab key stands for the HUD's Grab button: it picks up only what the button is offered
-  // for (not the cage, the TV, a chest, a cat bed), and throws what is carried.
-  if (Input::GetKeyDown(KeyCode::G) || Input::GetKeyDown(KeyCode::JoystickButton1)) {
-    const HoldObject* hold = holdObject.Get();
-    const LoadableObject* target = interactingObject.Get();
-    if ((hold && hold->Busy) ||
-        (target && HoldObject::OfferFor(target->type, Prefs::SAVE_KEY()).grab))
-      Grab();
-  }
-  if (Input::GetKeyDown(KeyCode::F) || Input::GetKeyDown(KeyCode::JoystickButton3)) Attack();
-  if (_canControl && Input::GetKeyDown(KeyCode::JoystickButton0)) Jump();
+  const UIManager* hud = UIManager::InstanceIfExists();
+  Button* interact = hud ? hud->InteractButton.Get() : nullptr;
+  Button* grab = hud ? hud->GrabButton.Get() : nullptr;
+  // Space is the movement step's own jump key.
+  const struct {
+    KeyCode key;
+    Button* button;
+  } keys[] = {
+      {KeyCode::E, interact},
+      {KeyCode::JoystickButton2, interact},
+      {KeyCode::G, grab},
+      {KeyCode::JoystickButton1, grab},
+      {KeyCode::F, attackButton.Get()},
+      {KeyCode::JoystickButton3, attackButton.Get()},
+      {KeyCode::JoystickButton0, jumpButton.Get()},
+  };
+  for (const auto& k : keys)
+    if (k.button && Input::GetKeyDown(k.key)) TapButton(*k.button);
 }
 
 void Player::UpdatePlayerMovement() {
@@ -299,10 +322,15 @@ void Player::Grab() {
   if (hold->Busy) {
     hold->DropItem(true);
     HoldObject::ShowHud(HoldObject::HudPart::TapAnywhere, false);
-  } else {
-    hold->CarryItem();
-    HoldObject::ShowHud(HoldObject::HudPart::TapAnywhere, true);
+    return;
   }
+  // Only what the Grab button is offered for is picked up (not the cage, the TV, a chest, a cat
+  // bed), also through a button left showing from the object aimed at before.
+  const LoadableObject* target = interactingObject.Get();
+  if (!target || !HoldObject::OfferFor(target->type, Prefs::SAVE_KEY()).grab) return;
+  hold->CarryItem();
+  // The hint asks for a throw: only when something was picked up.
+  if (hold->Busy) HoldObject::ShowHud(HoldObject::HudPart::TapAnywhere, true);
 }
 
 void Player::Attack() {

@@ -9,6 +9,7 @@
 namespace hc {
 
 class Animator;
+class Button;
 class CharacterController;
 class Doduze;
 class HoldObject;
@@ -58,6 +59,9 @@ class Player : public MonoBehaviour {
   Ref<GameObject> gasObject, beehiveObject, gunObject, cannonObject;
   Ref<ParticleSystem> gasEffect;
   Ref<ParticleSystem> cannonExplosionEffect;
+  // The HUD's attack and jump buttons, which the F key and the gamepad press as a tap would
+  // (Interact and Grab are the HUD's own).
+  Ref<Button> attackButton, jumpButton;
   bool usingSpecialItem = false;
   SpecialType usingSpecialType = SpecialType::Gas;
   RaycastHit hit;
@@ -101,7 +105,8 @@ class Player : public MonoBehaviour {
   float originalRunningSpeed() const { return _originalRunningSpeed; }
 
  private:
-  // The desktop's and the gamepad's buttons for the HUD's actions.
+  // The desktop's and the gamepad's buttons for the HUD's actions: each presses its HUD button as
+  // a tap on it would, so a key does nothing while its button is hidden, disabled or covered.
   void ReadActionKeys();
   // Shuts the carried parrot into the targeted cage: the caged bird shows, the carried one goes.
   void LockUpParrot(LoadableObject& parrot);

@@ -10,9 +10,11 @@
 #include "game/Ads/ManagerAds.h"
 #include "game/Components/Doduze/Doduze.h"
 #include "game/Components/GameManager.h"
+#include "game/Components/House/Ambience.h"
 #include "game/Components/SceneDataPass.h"
 #include "game/Components/UI/UIManager.h"
 #include "game/Core/SoundManager.h"
+#include "game/Core/SoundNames.h"
 #include "game/Utils/Prefs.h"
 #include "game/Utils/StringConst.h"
 
@@ -59,6 +61,7 @@ const QuestData* QuestManager::FindQuest(const std::vector<QuestData>& list, int
 
 void QuestManager::GetMainQuest() {
   completing_ = false;
+  completionSaved_ = false;
   const int n = Prefs::CURRENT_MAIN_QUEST();
   const QuestData* quest = nullptr;
   if (n < static_cast<int>(mainQuestData.size()))
@@ -133,11 +136,22 @@ void QuestManager::UpdateMainQuestProcess() {
 
 void QuestManager::CompleteMainCard() {
   completing_ = true;
-  if (UIMainQuest* card = mainQuest.Get())
+  // The completion is saved here, whatever the card is doing (shown, hidden, still animating):
+  // the card only shows it, and a run that ends during its animation starts on the next quest.
+  // A second call for the same quest saves nothing more.
+  if (!completionSaved_) {
+    completionSaved_ = true;
+    Prefs::CURRENT_MAIN_QUEST(Prefs::CURRENT_MAIN_QUEST() + 1);
+    Prefs::MAIN_QUEST_PROCESS(0);
+    Prefs::SAVE_LEVEL_XP(Prefs::SAVE_LEVEL_XP() + currentQuestData.xp);
+  }
+  if (UIMainQuest* card = mainQuest.Get()) {
     card->Complete();
-  else
+  } else {
     Log::Error("QuestManager on '", gameObject()->name,
                "': there is no main-quest card to complete");
+    GetMainQuest();
+  }
 }
 
 void QuestManager::OnSkipButtonClick() {
@@ -320,7 +334,8 @@ void QuestManager::ApplyStrings(const StringTable& table) {
     const std::string before = mainQuestContentData[j];
     mainQuestContentData[j] = LocalizedStrings::GetLocalizedString(
         table, sleep ? kSleepContentKey : kMainContentKey + std::to_string(j));
-    if (j == n && started) {
+    // While a completed quest's card animates, the saved position is already the next quest's.
+    if (j == n && started && !completing_) {
       SetMainCard(false);
       UIManager::Instance()->RelabelObjective(before, mainQuestContentData[j]);
     }
@@ -347,6 +362,8 @@ void QuestManager::Start() {
 void QuestManager::StartQuest() {
   if (started) return;
   started = true;
+  // The reward progress shows from the start of the visit, not only after a completion.
+  SetSideQuestRewardProcessText(std::min(Prefs::SAVE_SIDE_QUEST_REWARD_PROCESS(), kRewardEvery));
   const int n = Prefs::CURRENT_MAIN_QUEST();
   UIManager* ui = UIManager::Instance();
   if (n != 0) {
@@ -484,7 +501,14 @@ void QuestManager::OnEndMiniGame() {
 }
 
 void QuestManager::PlayZudeRuzevMode() {
+  nightBegun_ = true;
   GameManager* gm = GameManager::Instance();
+  // A night begun inside the main house darkens the house as the chapter does from the start.
+  if (SceneDataPass* pass = SceneDataPass::InstanceIfExists();
+      !pass || !pass->IsPlayZudeRuzevMode) {
+    if (Ambience::SwitchTo(TimeOfDay::Night))
+      SoundManager::Instance()->PlayMusic(SoundNames::MusicNight);
+  }
   if (GameObject* her = gm->doduze.Get()) her->SetActive(false);
   Ref<QuestManager> self(this);
   // After cut scene 9: the task on the banner, Doduze halted, and the night's countdown.
@@ -505,6 +529,20 @@ void QuestManager::PlayZudeRuzevMode() {
     game->PlayWithTimeLimit();
   };
   PlayCutScene(kZudeRuzevCutScene);
+}
+
+void QuestManager::ShowPopupNewMode() { StartCoroutine(IEWaitShowPopupNewMode()); }
+
+Routine QuestManager::IEWaitShowPopupNewMode() {
+  co_await WaitForSeconds(kNewModeDelay);
+  if (OffersNewMode()) UIManager::Instance()->ToggleUI(UIType::NewMode, true);
+}
+
+bool QuestManager::OffersNewMode() const {
+  const int n = Prefs::CURRENT_MAIN_QUEST();
+  return !nightBegun_ && !Prefs::SAVE_COMPLETE_HOME_ALONE_MODE() && n > 1 &&
+         (n != kParrotQuest ||
+          Prefs::GET_COMPLETE_MINIGAME(static_cast<int>(MiniGameType::AttackParrot)));
 }
 
 void QuestManager::ReplayMiniGameAfter1s() { StartCoroutine(IEReplay()); }
@@ -537,7 +575,8 @@ void QuestManager::Describe(Fields<QuestManager>& f) {
       .Method("PlayMiniGame", &QuestManager::PlayMiniGame)
       .Method("OnEndMiniGame", &QuestManager::OnEndMiniGame)
       .Method("ReplayMiniGameAfter1s", &QuestManager::ReplayMiniGameAfter1s)
-      .Method("PlayZudeRuzevMode", &QuestManager::PlayZudeRuzevMode);
+      .Method("PlayZudeRuzevMode", &QuestManager::PlayZudeRuzevMode)
+      .Method("ShowPopupNewMode", &QuestManager::ShowPopupNewMode);
 }
 
 }  // namespace hc

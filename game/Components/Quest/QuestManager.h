@@ -43,7 +43,8 @@ class QuestManager : public GameSingleton<QuestManager> {
   static constexpr int kZudeRuzevCutScene = 9;  // the burglars arrive; the night starts after it
   // The main position that opens the attack-parrot duel until it is won.
   static constexpr int kParrotQuest = 15;
-  static constexpr float kReplayDelay = 2.f;  // game seconds before a lost mini game replays
+  static constexpr float kReplayDelay = 2.f;   // game seconds before a lost mini game replays
+  static constexpr float kNewModeDelay = 2.f;  // game seconds before the night is offered
   static constexpr const char* kSleepContentKey = "Quest_Content_Sleep";
   static constexpr const char* kMainContentKey = "Quest_Content_";
   static constexpr const char* kSideContentKey = "SideQuest_Content_";
@@ -100,7 +101,8 @@ class QuestManager : public GameSingleton<QuestManager> {
   void UpdateSideQuestRewardProcess();
   void SetSideQuestRewardProcessText(int value);
   void OnSkipButtonClick();
-  // Completes the main-quest card; reports are ignored until it takes up the next quest.
+  // Saves the current main quest as completed (next position, progress 0, its XP) and plays the
+  // card's completion; reports are ignored until the card takes up the next quest.
   void CompleteMainCard();
   // Whether a report now would count: false between a main quest's completion and the card
   // taking up the next one.
@@ -121,6 +123,13 @@ class QuestManager : public GameSingleton<QuestManager> {
   Routine IEReplay();
   // Starts the Zude Ruzev night in this scene: Doduze hidden, cut scene 9, then the countdown.
   void PlayZudeRuzevMode();
+  // Offers the night inside the main house after 2 s of game time (the scene calls it when a
+  // main-quest card has gone).
+  void ShowPopupNewMode();
+  Routine IEWaitShowPopupNewMode();
+  // Whether the offer opens now: the night never won, the main position above 1, and not the
+  // attack-parrot duel's position while the duel is still to be won. Never during a night.
+  bool OffersNewMode() const;
 
   // The side quests of the slots that count `type` (the reporters' common walk).
   template <typename Match>
@@ -154,9 +163,11 @@ class QuestManager : public GameSingleton<QuestManager> {
   void FadeBack(std::function<void()> handBack);
 
   LocalizedStrings strings_;
-  bool completing_ = false;  // the card is completing: reports wait for the next quest
+  bool completing_ = false;       // the card is completing: reports wait for the next quest
+  bool completionSaved_ = false;  // the current main quest's completion is in the store
   bool sideCompleting_[kSideQuestSlots] = {};  // a slot's line is done, its next quest not in
   bool playingCutScene_ = false;
+  bool nightBegun_ = false;  // the Zude Ruzev night has begun in this scene
   bool wired_ = false;
 };
 

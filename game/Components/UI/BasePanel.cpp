@@ -33,6 +33,16 @@ void BasePanel::OnCloseButtonClick() {
     gameObject()->SetActive(false);
 }
 
+void BasePanel::LeaveFor(std::string_view scene) {
+  Time::timeScale = 1.f;
+  SceneManager::LoadScene(scene);
+}
+
+void BasePanel::LeaveFor(int buildIndex) {
+  Time::timeScale = 1.f;
+  SceneManager::LoadScene(buildIndex);
+}
+
 std::string BasePanel::tweenTypeName() const { return std::string(Easing::Name(tweenType)); }
 
 void BasePanel::SetTweenTypeName(const std::string& name) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/anim/Easing.h"
 #include "engine/core/Core.h"
@@ -32,6 +33,11 @@ class BasePanel : public MonoBehaviour {
   void SetTweenTypeName(const std::string& name);
 
  protected:
+  // Leaves the gameplay scene from a popup: the game runs at normal speed again first, so the
+  // scene that loads does not start frozen at the popup's time scale.
+  static void LeaveFor(std::string_view scene);
+  static void LeaveFor(int buildIndex);
+
   void Start() override;
   void OnEnable() override;
 };

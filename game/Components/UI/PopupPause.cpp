@@ -29,9 +29,7 @@ void PopupPause::OnChapterButtonClick() { SoundManager::Instance()->Click(); }
 
 void PopupPause::OnHomeButtonClick() {
   SoundManager::Instance()->Click();
-  // The home scene must not start frozen at the pause's time scale.
-  Time::timeScale = 1.f;
-  SceneManager::LoadScene(HomeManager::kSceneName);
+  LeaveFor(HomeManager::kSceneName);
 }
 
 void PopupPause::Describe(Fields<PopupPause>& f) {

@@ -19,10 +19,10 @@ int LocaleCount() {
   return static_cast<int>(LocalizationSettings::Get().AvailableLocales().size());
 }
 
-// Shows `on` when the switch is on and `off` when it is off.
-void ShowSwitch(const Ref<GameObject>& on, const Ref<GameObject>& off, bool isOn) {
-  if (GameObject* g = on.Get()) g->SetActive(isOn);
-  if (GameObject* g = off.Get()) g->SetActive(!isOn);
+// Shows `on` when `showOn`, else `off`.
+void ShowSwitch(const Ref<GameObject>& on, const Ref<GameObject>& off, bool showOn) {
+  if (GameObject* g = on.Get()) g->SetActive(showOn);
+  if (GameObject* g = off.Get()) g->SetActive(!showOn);
 }
 
 }  // namespace
@@ -54,7 +54,9 @@ void PopupSetting::SetupStat() {
   if (Slider* s = musicSlider.Get()) s->SetValueWithoutNotify(SoundManager::musicVolume());
   if (Slider* s = sensitivitySlider.Get()) s->SetValueWithoutNotify(Prefs::SAVE_SENSITIVITY());
   ShowSwitch(vibrateOn, vibrateOff, !SoundManager::IsHapticDisabled());
-  ShowSwitch(invertOn, invertOff, SoundManager::InvertY());
+  // invertOn is the picture of the switch while the view is not inverted (turned off, the button
+  // that turns inverting on); invertOff the one while it is.
+  ShowSwitch(invertOn, invertOff, !SoundManager::InvertY());
 }
 
 void PopupSetting::OnSoundValueChange(float value) {
@@ -128,7 +130,7 @@ void PopupSetting::OnVibrateButtonClick() {
 void PopupSetting::OnInvertButtonClick() {
   SoundManager::Instance()->Click();
   SoundManager::InvertY(!SoundManager::InvertY());
-  ShowSwitch(invertOn, invertOff, SoundManager::InvertY());
+  ShowSwitch(invertOn, invertOff, !SoundManager::InvertY());
 }
 
 void PopupSetting::OnCloseButtonClick() {

@@ -147,11 +147,11 @@ void PopupSpecial::Describe(Fields<PopupSpecial>& f) {
       .Add("weaponDescription", &PopupSpecial::weaponDescription)
       .Add("itemImage", &PopupSpecial::itemImage)
       .Add("video", &PopupSpecial::video)
-      .Add("listClip", &PopupSpecial::listClip)
-      .Add("listClipTrom", &PopupSpecial::listClipTrom)
+      .Asset("listClip", &PopupSpecial::listClip, AssetKind::Video)
+      .Asset("listClipTrom", &PopupSpecial::listClipTrom, AssetKind::Video)
       .Add("adsPosObject", &PopupSpecial::adsPosObject)
       .Add("mainRect", &PopupSpecial::mainRect)
-      .Add("listItemSprite", &PopupSpecial::listItemSprite)
+      .Asset("listItemSprite", &PopupSpecial::listItemSprite, AssetKind::Sprite)
       .Method("OnGrabButtonClick", &PopupSpecial::OnGrabButtonClick);
 }
 

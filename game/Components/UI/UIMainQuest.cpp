@@ -5,7 +5,6 @@
 #include "engine/ui/LayoutRebuilder.h"
 #include "game/Components/Localiz/UpdateLocalize.h"
 #include "game/Components/UI/QuestText.h"
-#include "game/Utils/Prefs.h"
 
 namespace hc {
 namespace {
@@ -83,9 +82,6 @@ Routine UIMainQuest::IEDisappear() {
         if (!card) return;
         card->completed_ = card->shrinking_ = false;
         card->gameObject()->SetActive(false);
-        Prefs::CURRENT_MAIN_QUEST(Prefs::CURRENT_MAIN_QUEST() + 1);
-        Prefs::MAIN_QUEST_PROCESS(0);
-        Prefs::SAVE_LEVEL_XP(Prefs::SAVE_LEVEL_XP() + card->exp);
         card->OnNextMainQuest.Invoke();
       });
 }

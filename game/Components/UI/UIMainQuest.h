@@ -9,8 +9,9 @@
 
 namespace hc {
 
-// The main-quest card: text with progress, the XP badge, and the completion that advances the
-// saved quest and grants its XP once the card has shrunk away.
+// The main-quest card: text with progress, the XP badge, and the completion animation. The quest
+// system saves a completion before the card shows it; the card asks for the next quest once it
+// has shrunk away.
 class UIMainQuest : public MonoBehaviour {
  public:
   // The fields scene files set (see the definition).
@@ -24,8 +25,7 @@ class UIMainQuest : public MonoBehaviour {
   std::string content;
   int exp = 0;
   float spawnTime = 0.3f;
-  // Called once the card is gone and the quest has been advanced: the quest system takes up the
-  // next main quest here.
+  // Called once the completed card is gone: the quest system takes up the next main quest here.
   Event<> OnNextMainQuest;
 
   static constexpr float kSpawnFromScale = 0.4f;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -39,6 +40,16 @@ TEST(AudioStream, LongOggTracksStreamAndShortOnesDecodeWhole) {
       "blip", test::EncodeOgg(std::vector<float>(4410, 0.f), 1, 44100), "blip.ogg");
   ASSERT_TRUE(blip);
   EXPECT_FALSE(blip->stream());
+}
+
+// No bytes at all are refused by both readers before vorbisfile is asked to read from them (the
+// sanitizer build caught a null source handed to memcpy).
+TEST(AudioStream, AnEmptyOggStreamIsRefusedWithItsOwnError) {
+  const std::vector<uint8_t> none;
+  EXPECT_EQ(audio::DecodeOgg(none).error, "the OGG stream is empty");
+  std::string error;
+  EXPECT_EQ(audio::StreamSource::Open(none, error), nullptr);
+  EXPECT_EQ(error, "the OGG stream is empty");
 }
 
 // A streamed track plays, and loops, sample for sample as the same track decoded whole: no gap

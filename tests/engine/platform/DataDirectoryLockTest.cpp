@@ -1,9 +1,11 @@
 // One copy of the game per data folder, and a copy that dies gives the folder back.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "engine/core/Log.h"
 #include "engine/platform/DataDirectoryLock.h"
 #include "tests/engine/platform/PlatformTestSupport.h"
 
@@ -45,6 +47,67 @@ TEST(DataDirectoryLock, ASecondProcessOnTheFolderIsToldWhoHoldsItUntilTheHolderD
   EXPECT_EQ(DataDirectoryLock::Acquire(dir.path()).status, Status::InUse)
       << "the lock holds against every other opener, in this process too";
 }
+
+// The number of a process that has ended: what a lock file keeps from a copy that ran before.
+pid_t EndedProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+// A lock file the player may not write used to leave the folder unlocked: both copies warned and
+// both played, the last to quit overwriting the other's progress.
+struct UnwritableLockCase {
+  const char* name;
+  mode_t mode;
+  bool ownedByPlayer;  // else root's, as a run with sudo leaves it
+  bool locks;          // else no copy can lock: each says so once and must not save
+};
+void PrintTo(const UnwritableLockCase& c, std::ostream* out) { *out << c.name; }
+
+class UnwritableLockFile : public ::testing::TestWithParam<UnwritableLockCase> {};
+
+TEST_P(UnwritableLockFile, StillKeepsASecondCopyOutOrSaysThatNoneCanBeKeptOut) {
+  const UnwritableLockCase& c = GetParam();
+  test::TempDir dir;
+  const auto file = dir / DataDirectoryLock::kFileName;
+  const std::string before = std::to_string(EndedProcess()) + "\n";
+  test::WriteFile(file, before);
+  ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+  if (c.ownedByPlayer) {
+    ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+  }
+
+  const std::string skip = test::RunAsNobody(dir.path(), [&] {
+    LogCapture log;
+    auto first = DataDirectoryLock::Acquire(dir.path());
+    auto second = DataDirectoryLock::Acquire(dir.path());
+    if (c.locks) {
+      EXPECT_EQ(first.status, Status::Held);
+      EXPECT_NE(first.lock, nullptr);
+      EXPECT_EQ(second.status, Status::InUse);
+      EXPECT_EQ(second.detail, "") << "the number in the file is of a copy that has ended";
+      EXPECT_EQ(log.entries().size(), 0u);
+    } else {
+      EXPECT_EQ(first.status, Status::Unlockable);
+      EXPECT_EQ(second.status, Status::Unlockable);
+      EXPECT_EQ(first.detail, "Permission denied");
+      ASSERT_EQ(log.Count(LogLevel::Error), 2) << "one line for each copy";
+      EXPECT_TRUE(log.Contains(LogLevel::Error, "could not lock the data folder"));
+      EXPECT_TRUE(log.Contains(LogLevel::Error, "this copy plays without saving"));
+    }
+  });
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  EXPECT_EQ(test::ReadFile(file), before) << "a file the player may not write is left as it is";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, UnwritableLockFile,
+    ::testing::Values(UnwritableLockCase{"LeftReadOnly", 0444, true, true},
+                      UnwritableLockCase{"MadeByARunWithSudo", 0644, false, true},
+                      UnwritableLockCase{"UnreadableForThePlayer", 0600, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace hc

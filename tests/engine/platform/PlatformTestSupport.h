@@ -1,12 +1,19 @@
 #pragma once
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -77,5 +84,53 @@ class ScopedEnv {
   std::string name_;
   std::optional<std::string> previous_;
 };
+
+// Runs `body` as the unprivileged user nobody (65534) in a forked child: file modes and owners mean
+// nothing to root, and the suite runs as root. `folder` itself is given to nobody first (what is
+// in it keeps its owner). As another user already, `body` simply runs here. Returns why it could
+// not run, for GTEST_SKIP, or "" once it ran; the child prints its own failures, and any of them
+// fails the test here.
+inline std::string RunAsNobody(const std::filesystem::path& folder,
+                               const std::function<void()>& body) {
+  if (::geteuid() != 0) {
+    body();
+    return {};
+  }
+  constexpr uid_t kNobody = 65534;
+  if (::chown(folder.c_str(), kNobody, kNobody) != 0)
+    return "cannot give " + folder.string() + " to the user nobody (65534)";
+  int why[2];
+  if (::pipe(why) != 0) return "no pipe to the child";
+  std::fflush(nullptr);  // nothing buffered is printed twice
+  const pid_t child = ::fork();
+  if (child < 0) return "cannot fork";
+  if (child == 0) {
+    ::close(why[0]);
+    const auto refuse = [&](const std::string& reason) {
+      [[maybe_unused]] auto n = ::write(why[1], reason.data(), reason.size());
+      ::_exit(77);
+    };
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+      refuse("cannot become the user nobody (65534) here: " + std::string(std::strerror(errno)));
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+      refuse("the user nobody cannot reach " + folder.string() + " (" + std::strerror(errno) + ")");
+    ::close(why[1]);
+    body();
+    std::fflush(nullptr);
+    ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  ::close(why[1]);
+  std::string reason;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(why[0], buffer, sizeof buffer)) > 0;)
+    reason.append(buffer, static_cast<size_t>(n));
+  ::close(why[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 77) return reason;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "the part run as the user nobody failed (its failures are printed above)";
+  return {};
+}
 
 }  // namespace hc::test

@@ -253,6 +253,7 @@ struct UnopenableCase {
   const char* name;
   std::function<void(const fs::path&file)> block, release;
   bool readsSavedValues;  // what was saved before can still be read while it is blocked
+  bool asPlayer = false;  // file modes bind only a user who is not root
 };
 void PrintTo(const UnopenableCase& c, std::ostream* out) { *out << c.name; }
 
@@ -264,10 +265,8 @@ std::unique_ptr<RawDb>& OtherProgram() {
   return db;
 }
 
-TEST_P(UnopenableAtStart, IsReadAsItIsRetriedEveryFewSecondsAndLosesNothing) {
-  test::TempDir dir;
-  const fs::path path = dir / "saves" / "prefs.sqlite";
-  const UnopenableCase& c = GetParam();
+void ReadAsItIsRetriedEveryFewSecondsAndLosesNothing(const UnopenableCase& c,
+                                                     const fs::path& path) {
   c.block(path);
   double clock = 100;
   LogCapture log;
@@ -293,37 +292,60 @@ TEST_P(UnopenableAtStart, IsReadAsItIsRetriedEveryFewSecondsAndLosesNothing) {
   RawDb other(path);  // written through while the game still runs
   EXPECT_EQ(other.Text("SELECT value FROM prefs WHERE key = 'SAVE_COINS'"), "7");
   EXPECT_EQ(other.Text("SELECT value FROM prefs WHERE key = 'SAVE_FISH'"), "3");
+  store.reset();
+  EXPECT_EQ(log.Count(LogLevel::Error), 1) << "nothing is lost at quit";
+}
+
+TEST_P(UnopenableAtStart, IsReadAsItIsRetriedEveryFewSecondsAndLosesNothing) {
+  test::TempDir dir;
+  const UnopenableCase& c = GetParam();
+  const fs::path path = dir / "saves" / "prefs.sqlite";
+  if (!c.asPlayer) return ReadAsItIsRetriedEveryFewSecondsAndLosesNothing(c, path);
+  const std::string skip = test::RunAsNobody(
+      dir.path(), [&] { ReadAsItIsRetriedEveryFewSecondsAndLosesNothing(c, path); });
+  if (!skip.empty()) GTEST_SKIP() << skip;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, UnopenableAtStart,
-    ::testing::Values(UnopenableCase{"LockedByAnotherProgram",
-                                     [](const fs::path& file) {
-                                       fs::create_directories(file.parent_path());
-                                       OpenFile(file)->SetInt("SAVE_FISH", 3);
-                                       // A rollback-journal lock keeps even readers out, unlike a
-                                       // WAL writer.
-                                       OtherProgram() = std::make_unique<RawDb>(file);
-                                       OtherProgram()->Exec("PRAGMA journal_mode=DELETE");
-                                       OtherProgram()->Exec("BEGIN EXCLUSIVE");
-                                     },
-                                     [](const fs::path&) {
-                                       OtherProgram()->Exec("COMMIT");
-                                       OtherProgram().reset();
-                                     },
-                                     true},
-                      UnopenableCase{"FolderCannotBeMade",
-                                     [](const fs::path& file) {
-                                       test::WriteFile(file.parent_path(),
-                                                       "a file where the folder should be");
-                                     },
-                                     [](const fs::path& file) {
-                                       fs::remove(file.parent_path());
-                                       fs::create_directories(file.parent_path());
-                                       OpenFile(file)->SetInt("SAVE_FISH",
-                                                              3);  // the file comes back
-                                     },
-                                     false}),
+    ::testing::Values(
+        UnopenableCase{"LockedByAnotherProgram",
+                       [](const fs::path& file) {
+                         fs::create_directories(file.parent_path());
+                         OpenFile(file)->SetInt("SAVE_FISH", 3);
+                         // A rollback-journal lock keeps even readers out, unlike a WAL writer.
+                         OtherProgram() = std::make_unique<RawDb>(file);
+                         OtherProgram()->Exec("PRAGMA journal_mode=DELETE");
+                         OtherProgram()->Exec("BEGIN EXCLUSIVE");
+                       },
+                       [](const fs::path&) {
+                         OtherProgram()->Exec("COMMIT");
+                         OtherProgram().reset();
+                       },
+                       true},
+        UnopenableCase{"FolderCannotBeMade",
+                       [](const fs::path& file) {
+                         test::WriteFile(file.parent_path(), "a file where the folder should be");
+                       },
+                       [](const fs::path& file) {
+                         fs::remove(file.parent_path());
+                         fs::create_directories(file.parent_path());
+                         OpenFile(file)->SetInt("SAVE_FISH", 3);  // the file comes back
+                       },
+                       false},
+        // SQLite opens it for reading without a word, and every write then failed on that
+        // connection for good: nothing was saved all session, even once the file was writable.
+        UnopenableCase{"LeftReadOnly",
+                       [](const fs::path& file) {
+                         fs::create_directories(file.parent_path());
+                         OpenFile(file)->SetInt("SAVE_FISH", 3);
+                         fs::permissions(file, fs::perms::owner_read | fs::perms::group_read |
+                                                   fs::perms::others_read);
+                       },
+                       [](const fs::path& file) {
+                         fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+                       },
+                       true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SqlitePreferenceStore, ProgressWipedWhileTheFileWasBlockedStaysWiped) {

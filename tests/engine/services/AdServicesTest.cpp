@@ -3,11 +3,14 @@
 // library behind the Android-class bridge.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "AdTestSupport.h"
 #include "engine/core/Core.h"
 #include "engine/services/AdMediation.h"
 #include "engine/services/Attribution.h"
 #include "engine/services/NativeMessage.h"
+#include "engine/ui/Image.h"
 
 namespace hc::test {
 namespace {
@@ -63,6 +66,8 @@ TEST_F(AdServicesTest, ARewardedAdPaysOnlyWhenWatchedToTheEnd) {
     sdk().ShowRewardedAd("rv");
     ASSERT_NE(Screen(), nullptr);
     EXPECT_EQ(Screen()->kind, AdFullScreen::Kind::Rewarded);
+    EXPECT_EQ(Screen()->GetComponent<Image>()->color.a, 1.f)
+        << "the ad hides the screen under it: no text of the game shows through";
     EXPECT_FALSE(Screen()->Close()) << "the close button waits for the end of the countdown";
     if (watch) {
       WatchToTheEnd();
@@ -190,6 +195,40 @@ TEST(ConfigValueTest, ReadsEachTypeAndGivesTheStaticDefaultOtherwise) {
   EXPECT_EQ(missing.LongValue(), 0);
 }
 
+// A number is a 64-bit integer only when it is whole and inside the range; one outside is
+// refused before any conversion (the sanitizer build catches a cast of 1e300).
+TEST(ConfigValueTest, ANumberOutsideTheLongRangeIsNotALong) {
+  struct Case {
+    Json json;
+    bool isLong;
+    int64_t asLong;
+  };
+  const int64_t max = std::numeric_limits<int64_t>::max();
+  const int64_t min = std::numeric_limits<int64_t>::min();
+  const Case cases[] = {
+      {Json::parse("1e300"), false, 0},
+      {Json::parse("-1e300"), false, 0},
+      {Json::parse("9.3e18"), false, 0},
+      {Json::parse("-9.3e18"), false, 0},
+      {Json::parse("9.2e18"), true, 9200000000000000000},
+      {Json::parse("9223372036854775807"), true, max},
+      {Json::parse("9223372036854775808"), false, 0},    // read as an unsigned integer
+      {Json::parse("18446744073709551615"), false, 0},   // the largest unsigned one
+      {Json::parse("9223372036854775808.0"), false, 0},  // 2^63 as a double
+      {Json::parse("-9223372036854775808"), true, min},
+      {Json::parse("-9223372036854775808.0"), true, min},
+      {Json::parse("-9223372036854777856.0"), false, 0},  // the next double below -2^63
+      {Json(std::numeric_limits<double>::quiet_NaN()), false, 0},
+      {Json(std::numeric_limits<double>::infinity()), false, 0},
+      {Json(-std::numeric_limits<double>::infinity()), false, 0},
+  };
+  for (const Case& c : cases) {
+    ConfigValue v(c.json);
+    EXPECT_EQ(v.IsLong(), c.isLong) << c.json.dump();
+    EXPECT_EQ(v.LongValue(), c.asLong) << c.json.dump();
+  }
+}
+
 // ---------------------------------------------------------------- records on the machine
 
 TEST_F(AdsTest, AnalyticsAndAttributionWriteOneJsonLinePerRecord) {
@@ -213,6 +252,27 @@ TEST_F(AdsTest, AnalyticsAndAttributionWriteOneJsonLinePerRecord) {
   EXPECT_EQ(records[0]["source"], "ad_network_sdk");
   EXPECT_EQ(records[0]["currency"], "USD");
   EXPECT_FALSE(records[0].contains("network"));
+}
+
+// The home screen starts the SDK on each visit: later starts change nothing and are told once in
+// a run, as a note rather than an error.
+TEST_F(AdsTest, LaterStartsOfTheAttributionSdkAreIgnoredAndToldOnce) {
+  int sessions = 0;
+  for (int visit = 0; visit < 3; ++visit) {
+    AttributionConfig config;
+    config.appToken = "abcdef123456";
+    config.sessionSuccess = [&](const SessionSuccess&) { ++sessions; };
+    Attribution::Get().Start(config);
+    Advance(2.0);
+  }
+  EXPECT_TRUE(Attribution::Get().started());
+  EXPECT_EQ(sessions, 1) << "one session for the first start only";
+  int told = 0;
+  for (const LogCapture::Entry& e : log.entries())
+    if (e.message.find("started already") != std::string::npos) ++told;
+  EXPECT_EQ(told, 1);
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "Attribution: the SDK was started already"));
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
 TEST_F(AdsTest, AnAppTokenOfTheWrongFormIsRefusedWithoutBeingLogged) {

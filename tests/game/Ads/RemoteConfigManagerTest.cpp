@@ -49,12 +49,32 @@ INSTANTIATE_TEST_SUITE_P(
         RemoteCase{"zeroSeconds", R"({"Time_Show_Ads": 0, "showBanner": true})", 30, 0, true, false,
                    false},
         RemoteCase{"negative", R"({"Time_Show_Ads": -5})", 30, 0, false, false, true},
-        RemoteCase{"absurd", R"({"Time_Show_Ads": 99999999999})", 30, 0, false, false, true},
+        // Any positive whole number stands, as its low 32 bits: no cap of our own.
+        RemoteCase{"overAnHour", R"({"Time_Show_Ads": 3601})", 3601, 0, false, false, false},
+        RemoteCase{"wide", R"({"Time_Show_Ads": 99999999999})", 1215752191, 0, false, false, false},
+        RemoteCase{"fraction", R"({"Time_Show_Ads": 12.5})", 30, 0, false, false, true},
         RemoteCase{"text", R"({"Time_Show_Ads": "soon", "showBanner": "yes"})", 30, 0, false, false,
                    true},
         RemoteCase{"badMode", R"({"activeOpenads": 9, "showBanner": true})", 30, 0, true, false,
                    true}),
     [](const ::testing::TestParamInfo<RemoteCase>& info) { return info.param.what; });
+
+// Fetched before there is a ManagerAds (it comes with a later scene), the values wait and are
+// applied when it appears.
+TEST_F(ManagerAdsTest, ValuesFetchedBeforeManagerAdsAreAppliedWhenItAppears) {
+  WriteFile(dir / "remote-config.json", R"({"Time_Show_Ads": 45, "showBanner": false})");
+  GameObject* remote = GameObject::Create("Remote Config");
+  remote->AddComponent<RemoteConfigManager>();
+  DontDestroyOnLoad(remote);
+  Advance(3.0);
+  ASSERT_TRUE(log.Contains("Fetching data..."));
+  EXPECT_FALSE(log.Contains("Remote data loaded and ready"));
+  Boot("Game");
+  EXPECT_EQ(ads->timeShowAds, 45);
+  EXPECT_FALSE(ads->showBanner);
+  EXPECT_TRUE(log.Contains("Remote data loaded and ready"));
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+}
 
 TEST_F(ManagerAdsTest, LayoutValuesReachTheNativeAdAndACollapsibleBannerIsMade) {
   WriteFile(dir / "remote-config.json",

@@ -84,6 +84,19 @@ TEST_F(GameManagerTest, MarkersGoOnTheObjectsWithinTheMaskAndAreReused) {
   EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
+// The beds the shop's choice hides (SetBed) are not there to be found: a hint marks only the
+// objects active in the scene, whether hidden themselves or under a hidden parent.
+TEST_F(GameManagerTest, MarkersGoOnlyOnObjectsActiveInTheScene) {
+  LoadableObject* shown = Object("Bed 1", ObjectType::CatBed);
+  LoadableObject* hidden = Object("Bed 2", ObjectType::CatBed);
+  hidden->gameObject()->SetActive(false);
+  GameObject* room = GameObject::Create("Hidden Room");
+  room->SetActive(false);
+  Object("Bed 3", ObjectType::CatBed)->transform()->SetParent(room->transform(), false);
+  game->HighlightAll(static_cast<int>(ObjectType::CatBed));
+  EXPECT_EQ(Followed(), std::vector<Transform*>{shown->transform()});
+}
+
 TEST_F(GameManagerTest, TheCutSceneCameraDrawsLayersOf3143AndBackToEverything) {
   GameObject* main = GameObject::Create("Main Camera");
   main->tag = "MainCamera";

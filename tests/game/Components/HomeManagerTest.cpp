@@ -4,6 +4,7 @@
 
 #include "../../engine/services/AdTestSupport.h"
 #include "EngineFixture.h"
+#include "GameStrings.h"
 #include "ReturningPlayer.h"
 #include "engine/platform/AssetDirectory.h"
 #include "engine/platform/SystemLanguage.h"
@@ -215,6 +216,34 @@ TEST_F(HomeManagerTest, ALanguageChangeReloadsTheTitlesAndShowsTheCurrentChapter
   EXPECT_EQ(Title(), "Зуде Рузев");
   EXPECT_EQ(home->chapterText->text(), "2");
   EXPECT_EQ(home->chapterNameLocalize[0], "Дизу диз уради");
+}
+
+// Every word the home screen shows is in the selected language: the buttons' labels and the
+// loading screen's text, in each of the ten languages.
+TEST_F(HomeManagerTest, TheButtonsAndTheLoadingTextFollowTheLanguage) {
+  FinishLoading();
+  Transform* canvas = GameObject::Find("HomeCanvas")->transform();
+  canvas->Find("LoadingScreen")->gameObject()->SetActive(true);
+  const struct {
+    const char* path;
+    const char* key;
+  } labels[] = {{"Home/SettingsButton/Label", "Settings"},
+                {"Home/ShopButton/Label", "Shop"},
+                {"Home/ChapterPicker/PlayButton/Label", "Play"},
+                {"LoadingScreen/LoadingText", "Loading..."}};
+  auto& loc = LocalizationSettings::Get();
+  const std::vector<Locale> locales = loc.AvailableLocales();
+  ASSERT_EQ(locales.size(), 10u);
+  for (const Locale& locale : locales) {
+    SCOPED_TRACE(locale.code);
+    loc.SetSelectedLocale(locale);
+    Step(3);  // the table answers on a later frame
+    const StringTable table = GameStrings(locale.code);
+    for (const auto& label : labels)
+      EXPECT_EQ(canvas->Find(label.path)->GetComponent<Text>()->text(),
+                table.GetEntry(label.key).GetLocalizedString())
+          << label.path;
+  }
 }
 
 TEST_F(HomeManagerTest, AFishChangePopsTheCounterThenWritesTheNewCount) {

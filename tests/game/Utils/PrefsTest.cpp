@@ -66,6 +66,41 @@ TEST_F(PrefsTest, KeysAndFlagsUseTheirExactTexts) {
   EXPECT_FALSE(Prefs::SAVE_RATE());
 }
 
+// The key text of every saved value, as the players' stores hold them: renaming one would lose
+// that value from every existing save.
+TEST(StringConstTest, EverySavedValueKeepsItsKeyText) {
+  const struct {
+    const char* field;
+    const char* key;
+  } keys[] = {
+      {StringConst::SAVE_FISH, "Fish"},
+      {StringConst::SAVE_KEY, "Key"},
+      {StringConst::SAVE_LEVEL, "Level"},
+      {StringConst::SAVE_LEVEL_XP, "Level.Xp"},
+      {StringConst::SAVE_CURRENT_MAIN_QUEST, "Current.Main.Quest"},
+      {StringConst::SAVE_MAIN_QUEST_PROCESS, "Main.Quest.Process"},
+      {StringConst::SAVE_CURRENT_SIDE_QUEST_, "Current.Side.Quest."},
+      {StringConst::SAVE_SIDE_QUEST_PROCESS_, "Side.Quest.Process."},
+      {StringConst::SAVE_SIDE_QUEST_REWARD_PROCESS, "Side.Quest.Reward.Process"},
+      {StringConst::SAVE_COMPLETE_MINIGAME_, "Complete.MiniGame."},
+      {StringConst::SAVE_COMPLETE_HOME_ALONE_MODE, "Complete.ZudeRuzev"},
+      {StringConst::SAVE_UNLOCK_ITEM_, "Save.Unlock.Item."},
+      {StringConst::SAVE_CURRENT_BED_ITEM, "Current.Bed.Item"},
+      {StringConst::SAVE_RATE, "Rate"},
+      {StringConst::SAVE_LANGUAGE, "Save.Language"},
+      {StringConst::SAVE_PLAYER_COUNTRY_STRING, "Player.Country"},
+      {StringConst::SAVE_SENSITIVITY, "Sensitivity"},
+      {StringConst::SAVE_SOUND_EFFECT_VOLUME, "SFX.Volume"},
+      {StringConst::SAVE_MUSIC_VOLUME, "Music.Volume"},
+      {StringConst::SAVE_VIDEO_VOLUME, "Video.Volume"},
+      {StringConst::SAVE_MUTE_MUSIC, "Mute.Music"},
+      {StringConst::SAVE_MUTE_SOUND_EFFECT, "Mute.SFX"},
+      {StringConst::SAVE_DISABLE_HAPTIC, "Disable.Haptic"},
+      {StringConst::SAVE_INVERT_Y, "Invert.Y"},
+  };
+  for (const auto& k : keys) EXPECT_STREQ(k.field, k.key);
+}
+
 TEST_F(PrefsTest, XPRequiredAndBedsStayInBoundsOnBadSaves) {
   auto* data = GameObject::Create("GameData")->AddComponent<GameData>();
   data->_listXPRequired = {10, 20, 30, 40, 50};

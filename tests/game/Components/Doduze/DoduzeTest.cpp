@@ -313,6 +313,12 @@ TEST_F(DoduzeTest, ThePawPushTheSpecialShotAndANearThrowReachHer) {
   };
   her->StopAction();
   Step();
+  // Two metres from her middle the push falls short of her body.
+  PutCat(her->transform()->position() + Vector3(2.0f, 0, 0));
+  Step();
+  faceHer();
+  cat->Attack();
+  EXPECT_FALSE(her->beingAngry);
   PutCat(her->transform()->position() + Vector3(0.9f, 0, 0));
   Step();
   faceHer();
@@ -334,9 +340,39 @@ TEST_F(DoduzeTest, ThePawPushTheSpecialShotAndANearThrowReachHer) {
   for (LoadableObject* lo : FindObjectsOfType<LoadableObject>())
     if (lo->gameObject()->name == "Book 01") thrown = lo;
   ASSERT_NE(thrown, nullptr);
+  // 4.3 m from her the throw passes her by; 2.9 m angers her.
+  thrown->transform()->SetPosition(her->transform()->position() + Vector3(4.0f, 1.5f, 0));
+  thrown->Drop({0, 1, 0});
+  EXPECT_FALSE(her->beingAngry);
   thrown->transform()->SetPosition(her->transform()->position() + Vector3(2.5f, 1.5f, 0));
   thrown->Drop({0, 1, 0});
   EXPECT_TRUE(her->beingAngry);
+}
+
+// A plain hit: a second later she looks towards the side the cat is on, 1 on her right, 2 on her
+// left or behind, 0 in front.
+TEST_F(DoduzeTest, AfterAHitSheLooksToTheSideOfTheCat) {
+  her->StopAction();
+  Step();
+  const struct {
+    const char* what;
+    float right, ahead;  // metres from her, along her right and her forward
+    int index;
+  } cases[] = {
+      {"in front", 0.f, 1.5f, 0},
+      {"right and a little behind", 1.5f, -0.3f, 1},
+      {"left and a little behind", -1.5f, -0.3f, 2},
+      {"behind, a touch to her left", -0.2f, -1.5f, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Transform* t = her->transform();
+    PutCat(t->position() + t->right() * c.right + t->forward() * c.ahead);
+    anim->SetInteger("LookBlendTree_Index", -1);
+    her->Hit();
+    Advance(1.1);
+    EXPECT_EQ(anim->GetInteger("LookBlendTree_Index"), c.index);
+  }
 }
 
 }  // namespace

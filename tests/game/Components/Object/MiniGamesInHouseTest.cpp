@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
+#include "GameStrings.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/Tween.h"
 #include "engine/core/Scene.h"
@@ -11,6 +12,8 @@
 #include "engine/platform/AssetDirectory.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneFile.h"
+#include "engine/services/LocalizationSettings.h"
+#include "engine/ui/Text.h"
 #include "game/Components/Object/MoleLover/MoleMiniGame.h"
 #include "game/Components/Object/Mouse/MouseCage.h"
 #include "game/Components/Object/Mouse/MouseMiniGame.h"
@@ -225,6 +228,37 @@ TEST_F(MiniGamesInHouseTest, TheMouseHoleStaysShutWhileTheMoleGameRuns) {
   EXPECT_FALSE(mouse->canvasStart->activeSelf());
   EXPECT_FALSE(mouse->isPlaying);
   EXPECT_EQ(WarningsAndErrors(), 0);
+}
+
+// The start and success screens speak the selected language: titles and hints alike.
+TEST_F(MiniGamesInHouseTest, TheScreensTextsFollowTheLanguage) {
+  const struct {
+    const char* path;
+    const char* key;
+  } texts[] = {{"Mouse Start/Main/Title", "Mouse Hunt"},
+               {"Mouse Start/Main/Hint", "Catch 3 mice in 60 seconds!"},
+               {"Mouse Complete/Main/Title", "Well done!"},
+               {"Mouse Complete/Main/Hint", "You caught three mice!"},
+               {"Mole Start/Main/Title", "Mole Lover"},
+               {"Mole Start/Main/Hint", "Whack as many moles as you can in 45 seconds!"}};
+  Transform* screens = nullptr;
+  for (GameObject* g : SceneManager::GetActiveScene().GetRootGameObjects())
+    if (g->name == "Mini Game Screens") screens = g->transform();
+  ASSERT_NE(screens, nullptr);
+  for (const auto& t : texts)
+    screens->Find(t.path)->parent()->parent()->gameObject()->SetActive(true);
+  auto& loc = LocalizationSettings::Get();
+  const Locale german = loc.AvailableLocales()[2];
+  ASSERT_EQ(german.code, "de");
+  loc.SetSelectedLocale(german);
+  Step(3);
+  const StringTable table = GameStrings("de");
+  for (const auto& t : texts) {
+    SCOPED_TRACE(t.path);
+    const std::string shown = screens->Find(t.path)->GetComponent<Text>()->text();
+    EXPECT_EQ(shown, table.GetEntry(t.key).GetLocalizedString());
+    EXPECT_NE(shown, t.key) << "still in English";
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Aiming, picking up and throwing: what is outlined, which taps throw, and the throw's lift.
 #include "CatFixture.h"
+#include "engine/render/Camera.h"
+#include "game/Components/Quest/QuestManager.h"
 #include "game/Utils/Prefs.h"
 
 namespace hc::test {
@@ -222,11 +224,83 @@ TEST_F(HoldObjectTest, OnlyAPlainTapThrows) {
     if (c.to != c.from) Move(0, c.to);
     Up(0, c.to);
     EXPECT_EQ(!hold->Busy, c.throws);
+    if (c.throws) {
+      // Towards the tap, right of and above the centre: not straight ahead.
+      const Ray ray = Camera::main()->ScreenPointToRay(Vector3(c.to.x, c.to.y, 0));
+      EXPECT_GT(Vec3::Dot(hold->lastThrowDirection(), HoldObject::ThrowDirection(ray.direction)),
+                0.999f);
+    }
     if (c.stickHeld) Up(3, {200, 200});
     if (hold->Busy) player->Grab();
     Destroy(vase->gameObject());
     Step();
   }
+}
+
+// A throw reports to the quests it counts for: a Throw quest whose mask holds the object, and a
+// Break quest when the object is breakable.
+TEST_F(HoldObjectTest, AThrowReportsToTheQuestsItCountsFor) {
+  struct Case {
+    const char* what;
+    QuestType type;
+    ObjectType mask;
+    int counted;
+  };
+  const Case cases[] = {
+      {"a throw quest for vases", QuestType::Throw, ObjectType::Vase, 1},
+      {"a break quest for vases", QuestType::Break, ObjectType::Vase, 1},
+      {"a throw quest for books", QuestType::Throw, ObjectType::Book, 0},
+      {"a quest of another kind", QuestType::Other, ObjectType::Vase, 0},
+  };
+  auto* quests = GameObject::Create("Quests")->AddComponent<QuestManager>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Face(0, 0);
+    LoadableObject* vase = CarriedVase();
+    quests->currentQuestData = QuestData{};
+    quests->currentQuestData.questType = c.type;
+    quests->currentQuestData.highLightType = c.mask;
+    quests->currentQuestData.target = 5;
+    Prefs::MAIN_QUEST_PROCESS(0);
+    player->Grab();
+    ASSERT_FALSE(hold->Busy);
+    EXPECT_EQ(Prefs::MAIN_QUEST_PROCESS(), c.counted);
+    Destroy(vase->gameObject());
+    Step();
+  }
+}
+
+// Grab with nothing aimed at picks nothing up and asks for no throw; with a vase aimed at it
+// picks it up and shows the hint to tap anywhere.
+TEST_F(HoldObjectTest, TheTapAnywhereHintShowsOnlyWhenSomethingWasPickedUp) {
+  GameObject* hint = GameObject::Create("TapAnywhere");
+  hint->SetActive(false);
+  ui->TapAnywhereObject = hint;
+  Step();
+  ASSERT_EQ(player->interactingObject.Get(), nullptr);
+  player->Grab();
+  EXPECT_FALSE(hold->Busy);
+  EXPECT_FALSE(hint->activeSelf());
+  CarriedVase();
+  EXPECT_TRUE(hint->activeSelf());
+}
+
+// The Grab button left showing from a vase while the view moves on to a cage does not pick the
+// cage up: the tap and the key take the same way in.
+TEST_F(HoldObjectTest, AGrabButtonLeftFromTheLastObjectPicksUpOnlyWhatItIsOfferedFor) {
+  ui->GrabButton->onClick.Add(player, &Player::Grab);
+  LoadableObject* vase = Thing("Vase", ObjectType::Vase, {0, 0.25f, 1});
+  LoadableObject* cage = Thing("Cage", ObjectType::Cage, {1, 0.25f, 0});
+  for (auto* lo : {vase, cage}) lo->RigidBodyComponent()->SetUseGravity(false);
+  Step(3);
+  ASSERT_EQ(player->interactingObject.Get(), vase);
+  Face(90, 0);
+  Step();
+  ASSERT_EQ(player->interactingObject.Get(), cage);
+  ASSERT_TRUE(ui->GrabButton->gameObject()->activeSelf());
+  EXPECT_TRUE(ui->GrabButton->Press());
+  EXPECT_FALSE(hold->Busy);
+  EXPECT_FALSE(cage->InUse);
 }
 
 }  // namespace

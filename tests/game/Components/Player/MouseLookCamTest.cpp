@@ -21,6 +21,7 @@ TEST_F(MouseLookCamTest, OnlyTouchesBegunOnTheRightHalfAwayFromTheHudTurnTheView
       {"right half", {900, 500}, true},
       {"left half, moving into the right half", {300, 500}, false},
       {"the first pixel of the right half", {640, 500}, true},
+      {"the last pixel of the left half", {639, 500}, false},
       {"right half over a HUD button", {1150, 150}, false},
   };
   int finger = 1;

@@ -1,8 +1,13 @@
 // The cat's walk, gravity and jump, and its attack with a special item.
+#include <map>
+
 #include "CatFixture.h"
+#include "engine/audio/AudioSource.h"
 #include "game/Components/GameManager.h"
 #include "game/Components/Player/ScreenTransition.h"
 #include "game/Core/ItemPoolManager.h"
+#include "game/Core/SoundManager.h"
+#include "game/Core/SoundNames.h"
 
 namespace hc::test {
 namespace {
@@ -145,6 +150,94 @@ TEST_F(PlayerTest, TheCannonFiresSevenDucksAndIsPutAwayWhileAttacksWait) {
   EXPECT_FALSE(player->usingSpecialItem);
   EXPECT_FALSE(player->cooldown);
   EXPECT_EQ(ducks(), 7);
+}
+
+// Every special item but the cannon is put away 2 s of game time after its one attack.
+TEST_F(PlayerTest, HotSauceTheBeeHiveAndTheTaserArePutAwayTwoSecondsAfterTheAttack) {
+  for (SpecialType type : {SpecialType::Gas, SpecialType::Beehive, SpecialType::GunElectric}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    GameObject* item = GameObject::Create("Item");
+    item->SetActive(false);
+    player->gasObject = player->beehiveObject = player->gunObject = item;
+    player->EquipSpecialItem(type, true);
+    player->Attack();
+    Advance(1.95);
+    EXPECT_TRUE(item->activeSelf());
+    EXPECT_TRUE(player->cooldown);
+    Advance(0.1);
+    EXPECT_FALSE(item->activeSelf());
+    EXPECT_FALSE(player->usingSpecialItem);
+    EXPECT_FALSE(player->cooldown);
+  }
+}
+
+// The idle meow (every 5 to 29 s) stays quiet while the cat has no control.
+TEST_F(PlayerTest, TheIdleMeowPlaysOnlyWhileTheCatIsUnderControl) {
+  SoundManager* sound = SoundManager::Instance();
+  sound->default_audio_source_fx = GameObject::Create("fx")->AddComponent<AudioSource>();
+  sound->audioClips.clear();
+  for (int i = 1; i <= 4; ++i)
+    sound->audioClips.push_back(AudioClip::Create(SoundNames::MeowIdlePrefix + std::to_string(i),
+                                                  std::vector<float>(800, 0.25f), 1, 8000));
+  AudioSource* fx = sound->defaultAudioSourceFx();
+  player->CanControl(false);
+  Advance(35);
+  EXPECT_EQ(fx->clip, nullptr);
+  player->CanControl(true);
+  Advance(35);
+  ASSERT_NE(fx->clip, nullptr);
+  EXPECT_EQ(fx->clip->name().rfind(SoundNames::MeowIdlePrefix, 0), 0u);
+}
+
+// Each key and gamepad button presses its HUD button exactly as a tap on it would: only while the
+// button is shown and enabled and nothing drawn over it takes the touch.
+TEST_F(PlayerTest, EachKeyPressesItsHudButtonOnlyWhenATapWouldReachIt) {
+  // Without the hold's aim, which would show and hide Interact and Grab itself each frame, the
+  // buttons stay as each case sets them.
+  player->holdObject = nullptr;
+  auto hudButton = [&](const char* name, Vector2 at) {
+    return MakeImage(name, RectOf(ui), at, {120, 120})->gameObject()->AddComponent<Button>();
+  };
+  player->attackButton = hudButton("AttackButton", {800, 100});
+  player->jumpButton = hudButton("JumpButton", {950, 100});
+  // A popup over the whole HUD, drawn after the buttons.
+  GameObject* cover = MakeImage("Popup", RectOf(ui), {0, 0}, {1280, 720})->gameObject();
+  cover->SetActive(false);
+  const struct {
+    const char* what;
+    KeyCode key;
+    Button* button;
+  } bindings[] = {
+      {"E", KeyCode::E, ui->InteractButton.Get()},
+      {"gamepad 2", KeyCode::JoystickButton2, ui->InteractButton.Get()},
+      {"G", KeyCode::G, ui->GrabButton.Get()},
+      {"gamepad 1", KeyCode::JoystickButton1, ui->GrabButton.Get()},
+      {"F", KeyCode::F, player->attackButton.Get()},
+      {"gamepad 3", KeyCode::JoystickButton3, player->attackButton.Get()},
+      {"gamepad 0", KeyCode::JoystickButton0, player->jumpButton.Get()},
+  };
+  enum class State { Shown, Hidden, Disabled, Covered };
+  std::map<Button*, int> presses;
+  for (const auto& b : bindings) {
+    Button* button = b.button;
+    if (!presses.count(button)) button->onClick.Add([&presses, button] { ++presses[button]; });
+    presses[button] = 0;
+  }
+  for (const auto& b : bindings)
+    for (State state : {State::Shown, State::Hidden, State::Disabled, State::Covered}) {
+      SCOPED_TRACE(std::string(b.what) + " " + std::to_string(static_cast<int>(state)));
+      b.button->gameObject()->SetActive(state != State::Hidden);
+      b.button->SetInteractable(state != State::Disabled);
+      cover->SetActive(state == State::Covered);
+      presses[b.button] = 0;
+      InputDevice::PressKey(b.key);
+      Step();
+      InputDevice::ReleaseKey(b.key);
+      Step();
+      EXPECT_EQ(presses[b.button], state == State::Shown ? 1 : 0);
+      b.button->gameObject()->SetActive(false);
+      b.button->SetInteractable(true);
+    }
 }
 
 }  // namespace

@@ -33,19 +33,59 @@ TEST_F(QuestManagerTest, ATargetOfThreeCountsToThreeAndReportsDuringTheCardAnima
   EXPECT_NE(CardText().find("2/3"), std::string::npos) << CardText();
   const int xp = Prefs::SAVE_LEVEL_XP();
   qm->UpdateMainQuestProcess();
-  EXPECT_EQ(Prefs::MAIN_QUEST_PROCESS(), 3);
+  // Saved at once; the card only shows it.
+  EXPECT_EQ(Prefs::CURRENT_MAIN_QUEST(), 3);
+  EXPECT_EQ(Prefs::MAIN_QUEST_PROCESS(), 0);
+  EXPECT_EQ(Prefs::SAVE_LEVEL_XP(), xp + 12);
   qm->UpdateMainQuestProcess();  // late: the card is still animating
   Advance(0.5);
   qm->UpdateMainQuestProcess();
-  EXPECT_EQ(Prefs::MAIN_QUEST_PROCESS(), 3);
-  EXPECT_EQ(Prefs::CURRENT_MAIN_QUEST(), 2);
+  EXPECT_EQ(Prefs::MAIN_QUEST_PROCESS(), 0);
+  EXPECT_EQ(qm->currentQuestData.QuestID, 2);
   Advance(2.0);
   EXPECT_EQ(Prefs::CURRENT_MAIN_QUEST(), 3);
-  EXPECT_EQ(Prefs::MAIN_QUEST_PROCESS(), 0);
   EXPECT_EQ(Prefs::SAVE_LEVEL_XP(), xp + 12);
   EXPECT_EQ(qm->currentQuestData.QuestID, 3);
   qm->UpdateMainQuestProcess();  // the next quest counts again
   EXPECT_EQ(Prefs::MAIN_QUEST_PROCESS(), 1);
+}
+
+// A completion is in the store the moment it happens, whatever the card is doing: shown, hidden
+// (the HUD goes during the cat's fall), asked to complete again mid-animation, or with the run
+// killed mid-animation and the game started afresh from the store.
+TEST_F(QuestManagerTest, ACompletionIsSavedWhateverTheCardIsDoing) {
+  enum class How { Shown, Hidden, AgainMidAnimation, KilledMidAnimation };
+  const std::vector<QuestData> chain = {Quest(0, 0), Quest(1, 0), Quest(2, 2, QuestType::Throw),
+                                        Quest(3, 2, QuestType::Throw)};
+  for (How how : {How::Shown, How::Hidden, How::AgainMidAnimation, How::KilledMidAnimation}) {
+    SCOPED_TRACE(static_cast<int>(how));
+    Visit(2, chain);
+    Prefs::SAVE_LEVEL_XP(100);
+    GameObject* tab = qm->questParent->gameObject();
+    if (how == How::Hidden) tab->SetActive(false);
+    qm->UpdateMainQuestProcess();
+    qm->UpdateMainQuestProcess();
+    EXPECT_EQ(Prefs::CURRENT_MAIN_QUEST(), 3);
+    EXPECT_EQ(Prefs::MAIN_QUEST_PROCESS(), 0);
+    EXPECT_EQ(Prefs::SAVE_LEVEL_XP(), 112);
+    Advance(0.7);
+    if (how == How::AgainMidAnimation) qm->CompleteMainCard();
+    if (how == How::KilledMidAnimation)
+      Visit(Prefs::CURRENT_MAIN_QUEST(), chain);  // from the store
+    if (how == How::Hidden) {
+      Advance(3.0);
+      tab->SetActive(true);
+    }
+    Advance(2.0);
+    EXPECT_EQ(Prefs::CURRENT_MAIN_QUEST(), 3);
+    EXPECT_EQ(Prefs::MAIN_QUEST_PROCESS(), 0);
+    EXPECT_EQ(Prefs::SAVE_LEVEL_XP(), 112) << "the XP is granted once";
+    EXPECT_EQ(qm->currentQuestData.QuestID, 3);
+    EXPECT_NE(CardText().find("0/2"), std::string::npos) << CardText();
+    qm->UpdateMainQuestProcess();  // the next quest counts
+    EXPECT_EQ(Prefs::MAIN_QUEST_PROCESS(), 1);
+  }
+  EXPECT_FALSE(log.Contains(LogLevel::Error, "Coroutine couldn't be started"));
 }
 
 TEST_F(QuestManagerTest, TheRatePopupFollowsEveryThirdPositionUntilThePlayerHasRated) {
@@ -80,7 +120,8 @@ TEST_F(QuestManagerTest, SkippingAfterAWatchedAdCompletesTheQuestAndAnAdClosedEa
   EXPECT_TRUE(qm->skipButton->Press());
   Step(2);
   WatchToTheEnd();
-  EXPECT_EQ(Prefs::MAIN_QUEST_PROCESS(), 5);
+  EXPECT_EQ(Prefs::CURRENT_MAIN_QUEST(), 3) << "completed and saved at once";
+  EXPECT_EQ(Prefs::MAIN_QUEST_PROCESS(), 0);
   EXPECT_NE(CardText().find("5/5"), std::string::npos) << CardText();
   Advance(2.0);
   EXPECT_EQ(Prefs::CURRENT_MAIN_QUEST(), 3);
@@ -111,14 +152,22 @@ TEST_F(QuestManagerTest, ANewSideQuestExcludesTheOtherSlotsAndQuestZero) {
 }
 
 TEST_F(QuestManagerTest, FromTheThirdSideQuestCompletionOnEachOneGivesTwoFish) {
-  Visit(5);
+  Text* progress = nullptr;
+  Visit(5, {}, [&] {
+    progress = ui->transform()
+                   ->Find("Gameplay/QuestTab/SideQuestHeader/RewardProcess")
+                   ->GetComponent<Text>();
+    qm->sideQuestProcessText = progress;
+  });
   Advance(1.0);
+  EXPECT_EQ(progress->text(), "0/3") << "shown from the start of the visit";
   for (int completion = 1; completion <= 4; ++completion) {
     SCOPED_TRACE(completion);
     const int target = qm->listCurrentSideQuestData[0].target;
     for (int i = 0; i < std::max(target, 1); ++i) qm->UpdateSideQuestProcess(0);
     qm->UpdateSideQuestProcess(0);  // the line is done: nothing more counts until its next quest
     EXPECT_EQ(reward()->shown.size(), static_cast<size_t>(std::max(completion - 2, 0)));
+    EXPECT_EQ(progress->text(), std::to_string(std::min(completion, 3)) + "/3");
     ui->ToggleUI(UIType::Reward, false);
     Advance(3.1);
     EXPECT_EQ(Prefs::SIDE_QUEST_PROCESS(0), 0);

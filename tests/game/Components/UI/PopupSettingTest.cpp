@@ -116,8 +116,8 @@ TEST_F(PopupSettingTest, ReopeningShowsTheStoredSettingsWithoutWritingThemBack) 
   EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(StringConst::SAVE_MUSIC_VOLUME, -1.f), 0.7f);
   EXPECT_FALSE(popup->vibrateOn->activeSelf());
   EXPECT_TRUE(popup->vibrateOff->activeSelf());
-  EXPECT_TRUE(popup->invertOn->activeSelf());
-  EXPECT_FALSE(popup->invertOff->activeSelf());
+  EXPECT_FALSE(popup->invertOn->activeSelf()) << "invertOn shows while InvertY is false";
+  EXPECT_TRUE(popup->invertOff->activeSelf());
 }
 
 TEST_F(PopupSettingTest, EveryChangeIsStoredAndTheVolumesAndSwitchesTakeEffectAtOnce) {
@@ -137,22 +137,29 @@ TEST_F(PopupSettingTest, EveryChangeIsStoredAndTheVolumesAndSwitchesTakeEffectAt
     Ref<Button> button;
     Ref<GameObject> on, off;
     const char* key;
+    bool startsOn;  // haptics start on (not disabled), invert-Y off
+  };
+  // A picture reads "on" with its knob at the right.
+  auto knobAtRight = [](const Switch& s) {
+    GameObject* shown = s.on->activeSelf() ? s.on.Get() : s.off.Get();
+    return RectTransform::Of(*shown->transform()->Find("Knob")->gameObject())->anchorMin().x > 0.5f;
   };
   for (const Switch& s : {Switch{popup->vibrateButton, popup->vibrateOn, popup->vibrateOff,
-                                 StringConst::SAVE_DISABLE_HAPTIC},
+                                 StringConst::SAVE_DISABLE_HAPTIC, true},
                           Switch{popup->invertButton, popup->invertOn, popup->invertOff,
-                                 StringConst::SAVE_INVERT_Y}}) {
+                                 StringConst::SAVE_INVERT_Y, false}}) {
     SCOPED_TRACE(s.key);
-    const bool vibrate = s.key == StringConst::SAVE_DISABLE_HAPTIC;
-    // Haptics start on (not disabled), invert-Y off.
-    EXPECT_EQ(s.on->activeSelf(), vibrate);
+    // vibrateOn shows while haptics are enabled, invertOn while InvertY is false.
+    EXPECT_TRUE(s.on->activeSelf());
+    EXPECT_EQ(knobAtRight(s), s.startsOn);
     ASSERT_TRUE(Press(s.button));
     EXPECT_EQ(PlayerPrefs::GetInt(s.key, -1), 1);
-    EXPECT_EQ(s.on->activeSelf(), !vibrate);
-    EXPECT_EQ(s.off->activeSelf(), vibrate);
+    EXPECT_FALSE(s.on->activeSelf());
+    EXPECT_TRUE(s.off->activeSelf());
+    EXPECT_EQ(knobAtRight(s), !s.startsOn);
     ASSERT_TRUE(Press(s.button));
     EXPECT_EQ(PlayerPrefs::GetInt(s.key, -1), 0);
-    EXPECT_EQ(s.on->activeSelf(), vibrate);
+    EXPECT_TRUE(s.on->activeSelf());
   }
 }
 

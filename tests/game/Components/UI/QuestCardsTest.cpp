@@ -55,10 +55,12 @@ TEST_F(QuestCardsTest, ACompletedSideQuestTicksShrinksAndLeavesTheList) {
   EXPECT_FALSE(rt->gameObject()->activeSelf());
 }
 
-TEST_F(QuestCardsTest, ACompletedMainQuestAdvancesTheSavedQuestAndGrantsItsXP) {
-  Prefs::CURRENT_MAIN_QUEST(3);
-  Prefs::MAIN_QUEST_PROCESS(4);
-  Prefs::SAVE_LEVEL_XP(5);
+// The quest system has saved the completion before the card shows it: the card leaves the saved
+// values alone and asks for the next quest once it is gone.
+TEST_F(QuestCardsTest, ACompletedMainQuestCardShrinksAwayThenAsksForTheNextQuest) {
+  Prefs::CURRENT_MAIN_QUEST(4);
+  Prefs::MAIN_QUEST_PROCESS(0);
+  Prefs::SAVE_LEVEL_XP(25);
   RectTransform* rt = RectTransform::Create("Card", list);
   auto* card = rt->gameObject()->AddComponent<UIMainQuest>();
   card->mainQuestText = AddText(rt, "Text");
@@ -80,7 +82,7 @@ TEST_F(QuestCardsTest, ACompletedMainQuestAdvancesTheSavedQuestAndGrantsItsXP) {
   EXPECT_EQ(card->completedRT->sizeDelta(), UIMainQuest::kStripCompletedSize);
   Advance(0.7);  // 1 s on show, then the shrink
   EXPECT_TRUE(rt->gameObject()->activeSelf());
-  EXPECT_EQ(Prefs::CURRENT_MAIN_QUEST(), 3);
+  EXPECT_EQ(next, 0);
   Advance(0.3);
   EXPECT_FALSE(rt->gameObject()->activeSelf());
   EXPECT_EQ(Prefs::CURRENT_MAIN_QUEST(), 4);
@@ -103,9 +105,9 @@ TEST_F(QuestCardsTest, TheCardStandsStillUnderAPopup) {
 }
 
 // The HUD hidden for a while after a completion (the cat's fall after Doduze's strike hides every
-// canvas): shown again, the card still goes, and the quest advances once. Hidden before the
+// canvas): shown again, the card still goes, and asks for the next quest once. Hidden before the
 // completion, while the card waits, and while it shrinks.
-TEST_F(QuestCardsTest, ACardHiddenWhileItCompletesStillAdvancesTheQuestOnce) {
+TEST_F(QuestCardsTest, ACardHiddenWhileItCompletesStillGoesAndAsksForTheNextQuestOnce) {
   struct Case {
     const char* name;
     double hideAfter;  // seconds after Complete; negative: hidden before it
@@ -113,7 +115,6 @@ TEST_F(QuestCardsTest, ACardHiddenWhileItCompletesStillAdvancesTheQuestOnce) {
   for (const Case& c : {Case{"hidden first", -1.0}, Case{"hidden on show", 0.4},
                         Case{"hidden while shrinking", 1.2}}) {
     SCOPED_TRACE(c.name);
-    Prefs::CURRENT_MAIN_QUEST(7);
     RectTransform* rt = RectTransform::Create("Card", list);
     auto* card = rt->gameObject()->AddComponent<UIMainQuest>();
     int next = 0;
@@ -130,7 +131,6 @@ TEST_F(QuestCardsTest, ACardHiddenWhileItCompletesStillAdvancesTheQuestOnce) {
     list->gameObject()->SetActive(true);
     Advance(3.0);
     EXPECT_FALSE(rt->gameObject()->activeSelf());
-    EXPECT_EQ(Prefs::CURRENT_MAIN_QUEST(), 8);
     EXPECT_EQ(next, 1);
     Object::Destroy(rt->gameObject());
     Advance(0.1);

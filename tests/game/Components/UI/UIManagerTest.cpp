@@ -311,5 +311,20 @@ TEST_F(UIManagerTest, TheBannerAndTheFadePlayTheirControllersOnTheTemplatesParts
   EXPECT_EQ(stopped, 1);
 }
 
+// The ads-not-ready notice answers an ad button of a popup (the pause shop, the special offer):
+// it is drawn after the black fade, the popups and the flying icons, as the HUD's last child.
+TEST_F(UIManagerTest, TheAdsNotReadyNoticeIsDrawnOverThePopupsAndTheFade) {
+  Build();
+  Transform* root = hud->transform();
+  Transform* notice = root->Find("AdsNotReady");
+  ASSERT_NE(notice, nullptr);
+  for (const char* under : {"BlackBG", "Popups", "FlyMoney"}) {
+    SCOPED_TRACE(under);
+    ASSERT_NE(root->Find(under), nullptr);
+    EXPECT_GT(notice->GetSiblingIndex(), root->Find(under)->GetSiblingIndex());
+  }
+  EXPECT_EQ(notice->GetSiblingIndex(), root->childCount() - 1);
+}
+
 }  // namespace
 }  // namespace hc::test
