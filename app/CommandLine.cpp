@@ -45,6 +45,8 @@ std::string CommandLine::Usage() {
          "  --screenshot FILE --at SECONDS\n"
          "                          play SECONDS of game time on a fixed 1/60 s clock, save the\n"
          "                          window as a PNG and quit\n"
+         "  --ui-rects FILE         with --screenshot: write the screen rectangles of the shown\n"
+         "                          UI at that frame to FILE as JSON\n"
          "  --input-script FILE     play the timed input events of FILE (see app/InputScript.h)\n"
          "  --scene NAME            start in this scene instead of the first one\n"
          "  --view NAME             hold the camera at the scene's viewpoint NAME, such as\n"
@@ -99,6 +101,8 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
       if (auto e = value(out.inputScript, "a file of input events")) return e;
     } else if (a == "--screenshot") {
       if (auto e = value(out.screenshot, "a PNG file to write")) return e;
+    } else if (a == "--ui-rects") {
+      if (auto e = value(out.uiRects, "a JSON file to write")) return e;
     } else if (a == "--scene") {
       if (auto e = value(out.scene, "a scene name")) return e;
     } else if (a == "--ads") {
@@ -157,6 +161,8 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
        !out.scene.empty() || !out.view.empty() || !out.time.empty()))
     return std::string("--check-data reads the data and exits; it takes no run options");
   if (atGiven && out.screenshot.empty()) return std::string("--at goes with --screenshot FILE");
+  if (!out.uiRects.empty() && out.screenshot.empty())
+    return std::string("--ui-rects goes with --screenshot FILE");
   if (out.headless && !out.screenshot.empty())
     return std::string("--screenshot needs the window; leave out --headless");
   if (out.headless && !out.frames && !out.minutes)

@@ -25,6 +25,7 @@ struct CommandLine {
   std::string screenshot;
   // Seconds of the game's own clock (frames of 1/60 s, not wall time) before the screenshot.
   double screenshotAt = 0.0;
+  std::string uiRects;  // with the screenshot: the shown UI's screen rectangles as JSON
   std::string inputScript;
   std::string scene;               // a registered scene by name; empty: the first scene that exists
   std::optional<uint32_t> monkey;  // the seed of the random player of a soak run

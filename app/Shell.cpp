@@ -8,6 +8,7 @@
 
 #include "app/AudioDevice.h"
 #include "app/Screenshot.h"
+#include "app/UiRects.h"
 #include "app/Window.h"
 #include "app/gl/RenderQuality.h"
 #include "app/gl/SceneRenderer.h"
@@ -323,6 +324,10 @@ void Shell::Frame(double delta) {
       Log::Info("Screenshot at ", clock_, " s of game time: ", options_.screenshot);
     } else {
       std::fprintf(stderr, "housecat: screenshot: %s\n", error.c_str());
+      exitStatus_ = kExitFailure;
+    }
+    if (!options_.uiRects.empty() && !WriteUiRects(options_.uiRects, width_, height_, error)) {
+      std::fprintf(stderr, "housecat: ui rects: %s\n", error.c_str());
       exitStatus_ = kExitFailure;
     }
     screenshotTaken_ = true;

@@ -18,6 +18,7 @@
 #include "game/Components/Object/Chest.h"
 #include "game/Components/Object/ChestAnimationEvent.h"
 #include "game/Components/Object/FishTank.h"
+#include "game/Components/Object/Gun.h"
 #include "game/Components/Object/Key.h"
 #include "game/Components/Object/LoadableObject.h"
 #include "game/Components/Object/MoleLover/MoleLoverMiniGame.h"
@@ -28,10 +29,12 @@
 #include "game/Components/Object/ParrotAttack/Cleaner.h"
 #include "game/Components/Object/ParrotAttack/Parrot.h"
 #include "game/Components/Object/ParrotAttack/ParrotMiniGame.h"
+#include "game/Components/Object/SpecialObject.h"
 #include "game/Components/Object/ZudeRuzev/Stuff.h"
 #include "game/Components/Object/ZudeRuzev/Thief.h"
 #include "game/Components/Object/ZudeRuzev/ThiefAnimationEvent.h"
 #include "game/Components/Object/ZudeRuzev/Thieves.h"
+#include "game/Components/Object/ZudeRuzev/ZudeRuzevSpecialObject.h"
 #include "game/Components/Player/HoldObject.h"
 #include "game/Components/Player/MouseLookCam.h"
 #include "game/Components/Player/Player.h"
@@ -143,6 +146,10 @@ void RegisterGameComponents() {
   c.Register<Thief>("Thief");
   c.Register<ThiefAnimationEvent>("ThiefAnimationEvent");
   c.Register<Stuff>("Stuff");
+  c.Register<ZudeRuzevSpecialObject>("ZudeRuzevSpecialObject");
+  // Special weapons: their pickup spots and the effect hooks of the models held in view
+  c.Register<SpecialObject>("SpecialObject");
+  c.Register<Gun>("Gun");
   c.Register<PopupReward>("PopupReward");
   c.Register<RewardItem>("RewardItem");
   c.Register<PopupPause>("PopupPause");

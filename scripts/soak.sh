@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A soak run: the game headless under AddressSanitizer and UndefinedBehaviorSanitizer, played by the
 # random player, with the peak memory of each minute. Fails on any sanitizer report, on a crash or
-# hang, or on a status other than 0.
+# hang, on a status other than 0, or on an error line that is not on the short list below.
 #   scripts/soak.sh [MINUTES (default 60)] [SEED (default 1)]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -21,6 +21,14 @@ timeout --signal=KILL "$limit" "$root/build-sanitize/app/housecat" --headless \
   status=$?
 grep '^soak: minute' "$work/out" || true
 tail -n 1 "$work/out"
+# Error-level lines the ad layer writes by design in ordinary play; any other one fails the run.
+expected_errors='^\[error\] (SHOW MREC ADS|HIDE MREC ADS|CMP: START :isCMPConsent: (True|False)|CMPString: .*|CMP: START 03 : (True|False))$'
+unexpected="$(grep '^\[error\]' "$work/log" | grep -vE "$expected_errors" || true)"
+if [ -n "$unexpected" ]; then
+  echo "soak: error lines that a run must not give:" >&2
+  printf '%s\n' "$unexpected" | sort | uniq -c | sort -rn | head -n 20 >&2
+  [ "$status" -ne 0 ] || status=1
+fi
 if grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$work/log" || [ "$status" -ne 0 ]; then
   kept="$(mktemp -d)"
   cp "$work/out" "$work/log" "$kept/"

@@ -58,6 +58,15 @@ void GameObject::SetActive(bool value) {
 void GameObject::RefreshActive() {
   bool now = activeSelf_ && !destroying_ && ParentActive();
   if (now == activeInHierarchy_) return;
+  if (now) {
+    // Waking: the whole subtree comes alive before any hook runs, so an Awake or OnEnable sees its
+    // children active (a parent looking for a renderer among them finds it).
+    std::vector<Ref<GameObject>> woken;
+    MarkActive(woken);
+    for (auto& w : woken)
+      if (GameObject* g = w.Get(); g && g->activeInHierarchy_) g->SyncComponents();
+    return;
+  }
   activeInHierarchy_ = now;
   SyncComponents();
   // Hooks may reshape the tree: walk a snapshot and skip what is gone.
@@ -66,6 +75,13 @@ void GameObject::RefreshActive() {
   for (auto& c : children_) kids.emplace_back(c.get());
   for (auto& k : kids)
     if (GameObject* child = k.Get(); child && child->parent_ == this) child->RefreshActive();
+}
+
+void GameObject::MarkActive(std::vector<Ref<GameObject>>& woken) {
+  activeInHierarchy_ = true;
+  woken.emplace_back(this);
+  for (auto& c : children_)
+    if (c->activeSelf_ && !c->destroying_ && !c->activeInHierarchy_) c->MarkActive(woken);
 }
 
 void GameObject::SyncComponents() {

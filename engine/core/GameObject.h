@@ -86,6 +86,8 @@ class GameObject final : public Object {
   Component* Attach(std::unique_ptr<Component> c, Component::CloneFn clone);
   // Recomputes activeInHierarchy for this subtree and runs the hooks of every change.
   void RefreshActive();
+  // Marks this subtree active in the hierarchy, top down, listing each object that woke.
+  void MarkActive(std::vector<Ref<GameObject>>& woken);
   void SyncComponents();
   bool ParentActive() const;
   void SetSceneRecursive(Scene* s);

@@ -1,6 +1,8 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "engine/core/Check.h"
 #include "engine/core/EngineState.h"
@@ -161,7 +163,11 @@ GameObject* CloneInto(const GameObject* original, Transform* parent,
   GameObject* g;
   {
     DeferHooks defer;
-    g = CloneTree(*original, parent ? parent->gameObject() : nullptr, map, clones);
+    // A copy made straight into its own original's tree would be copied again as the copying
+    // walks down to it; it is made beside the tree and moved in once whole.
+    const bool intoItself = parent && parent->IsChildOf(original->transform());
+    g = CloneTree(*original, parent && !intoItself ? parent->gameObject() : nullptr, map, clones);
+    if (intoItself) g->transform()->SetParent(parent, false);
     g->name = original->name + "(Clone)";
     place(*g->transform());
     CloneRemapHook hook = GetCloneRemapHook();
@@ -179,38 +185,78 @@ namespace {
 // A clone whose Awake clones its own template again would recurse until the stack ran out. Real
 // nesting (a template that makes its pieces, which make their sparks) stays far below this.
 constexpr int kMaxInstantiateDepth = 32;
+// A chain whose clones copy the earlier clones doubles at each level: 32 levels would make 2^32
+// objects. One chain makes at most as many objects as one scene load may build (50 000, see
+// docs/scene-files.md); the whole house is under 2 000.
+constexpr size_t kMaxInstantiateObjects = 50000;
 
-class InstantiateDepth {
+// The objects of the tree under `root`, itself included, counted up to `most`.
+size_t TreeSize(const GameObject& root, size_t most) {
+  size_t count = 0;
+  std::vector<const Transform*> open{root.transform()};
+  while (!open.empty() && count < most) {
+    const Transform* t = open.back();
+    open.pop_back();
+    ++count;
+    for (int i = 0; i < t->childCount(); ++i) open.push_back(t->GetChild(i));
+  }
+  return count;
+}
+
+// One Instantiate and those its clones' hooks make in turn: a chain, refused past its depth or
+// its objects, with one error line per chain, not per refused clone.
+class InstantiateChain {
  public:
-  explicit InstantiateDepth(const GameObject* original) {
-    tooDeep_ = depth_ >= kMaxInstantiateDepth;
+  explicit InstantiateChain(const GameObject* original) {
     ++depth_;
-    if (tooDeep_ && !reported_) {
-      reported_ = true;  // once per chain, not once per refused clone
-      Log::Error("Instantiate: cloning '", original ? original->name : std::string("?"),
-                 "' nests more than ", kMaxInstantiateDepth,
-                 " clones deep (an Awake that instantiates its own template?); the clone is "
-                 "not made");
+    const std::string name = original ? original->name : std::string("?");
+    if (depth_ > kMaxInstantiateDepth) {
+      Refuse("cloning '" + name + "' nests more than " + std::to_string(kMaxInstantiateDepth) +
+             " clones deep (an Awake that instantiates its own template?); the clone is not made");
+      return;
+    }
+    // Once a chain is full every later clone of it is refused without counting again.
+    const size_t room = kMaxInstantiateObjects - objects_;
+    const size_t size = original && room > 0 ? TreeSize(*original, room + 1) : 0;
+    if (room == 0 || size > room) {
+      objects_ = kMaxInstantiateObjects;
+      Refuse("cloning '" + name + "' would make more than " +
+             std::to_string(kMaxInstantiateObjects) +
+             " objects in one chain of clones (clones that copy earlier clones?); the clone is "
+             "not made");
+      return;
+    }
+    objects_ += size;
+  }
+  ~InstantiateChain() {
+    if (--depth_ == 0) {
+      reported_ = false;
+      objects_ = 0;
     }
   }
-  ~InstantiateDepth() {
-    if (--depth_ == 0) reported_ = false;
-  }
-  InstantiateDepth(const InstantiateDepth&) = delete;
-  InstantiateDepth& operator=(const InstantiateDepth&) = delete;
-  bool tooDeep() const { return tooDeep_; }
+  InstantiateChain(const InstantiateChain&) = delete;
+  InstantiateChain& operator=(const InstantiateChain&) = delete;
+  bool refused() const { return refused_; }
 
  private:
+  void Refuse(const std::string& why) {
+    refused_ = true;
+    if (reported_) return;
+    reported_ = true;
+    Log::Error("Instantiate: ", why);
+  }
+
   static inline int depth_ = 0;
+  static inline size_t objects_ = 0;
   static inline bool reported_ = false;
-  bool tooDeep_ = false;
+  bool refused_ = false;
 };
 }  // namespace
 
 GameObject* Instantiate(const GameObject* original, Transform* parent,
                         bool instantiateInWorldSpace) {
-  InstantiateDepth depth(original);
-  if (depth.tooDeep()) return nullptr;
+  InstantiateChain chain(original);
+  if (chain.refused()) return nullptr;
   return CloneInto(original, parent, [&](Transform& t) {
     if (!parent || instantiateInWorldSpace)
       t.SetPositionAndRotation(original->transform()->position(),
@@ -220,8 +266,8 @@ GameObject* Instantiate(const GameObject* original, Transform* parent,
 
 GameObject* Instantiate(const GameObject* original, const Vector3& position,
                         const Quaternion& rotation, Transform* parent) {
-  InstantiateDepth depth(original);
-  if (depth.tooDeep()) return nullptr;
+  InstantiateChain chain(original);
+  if (chain.refused()) return nullptr;
   return CloneInto(original, parent,
                    [&](Transform& t) { t.SetPositionAndRotation(position, rotation); });
 }

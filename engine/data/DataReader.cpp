@@ -24,6 +24,31 @@ struct QuietDomParser : nlohmann::detail::json_sax_dom_parser<Json> {
 
 namespace fs = std::filesystem;
 
+// The line on which lists and objects in `text` first nest deeper than `limit`, or 0 when they
+// never do. Brackets inside texts do not count; a text's escapes are skipped over.
+size_t LineNestingTooDeep(std::string_view text, int limit) {
+  int depth = 0;
+  size_t line = 1;
+  bool inText = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\n') ++line;
+    if (inText) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inText = false;
+    } else if (c == '"') {
+      inText = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return line;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return 0;
+}
+
 std::vector<fs::path>& ExtraFolders() {
   static std::vector<fs::path> folders;
   return folders;
@@ -148,6 +173,11 @@ std::optional<std::string> DataReader::ReadFile(const fs::path& path, DataKind k
 }
 
 std::optional<Json> DataReader::Parse(std::string_view text) {
+  if (const size_t line = LineNestingTooDeep(text, kMaxNesting)) {
+    Error("", "lists and objects nest more than ", kMaxNesting, " deep (at line ", line,
+          "); not read");
+    return std::nullopt;
+  }
   Json root;
   QuietDomParser sax(root);
   if (!Json::sax_parse(text, &sax) || !sax.message.empty()) {

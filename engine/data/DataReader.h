@@ -45,9 +45,14 @@ class DataReader {
   // regular file, a file outside the allowed folders, or one larger than its kind allows.
   std::optional<std::string> ReadFile(const std::filesystem::path& path,
                                       DataKind kind = DataKind::Text, std::string_view field = "");
-  // The document; an error (with the parser's line and column) when it is not JSON or not an
-  // object at the top.
+  // The document; an error (with the parser's line and column) when it is not JSON, not an
+  // object at the top, or nests lists and objects deeper than kMaxNesting.
   std::optional<Json> Parse(std::string_view text);
+
+  // How deep lists and objects may nest in a data file. The deepest real file (a character
+  // template's body parts) nests 24 levels; a file far deeper is hostile, and the JSON library
+  // and the loaders walk nesting by recursion, so such a file is refused before it is parsed.
+  static constexpr int kMaxNesting = 256;
 
   // "file: field: problem", or "file: problem" for the file as a whole (an empty field).
   template <typename... Parts>

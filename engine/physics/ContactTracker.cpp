@@ -1,5 +1,6 @@
 #include "engine/physics/ContactTracker.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "engine/core/GameObject.h"
@@ -35,6 +36,7 @@ bool Before(const Collider* x, const Collider* y) {
 
 void ContactTracker::Collect(btCollisionWorld& world) {
   std::map<Key, Touch> now;
+  points_ = 0;
   btDispatcher* dispatcher = world.getDispatcher();
   const int manifolds = dispatcher->getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
@@ -70,7 +72,15 @@ void ContactTracker::Collect(btCollisionWorld& world) {
       cp.separation = p.getDistance();
       cp.thisCollider = a;
       cp.otherCollider = b;
-      t.points.push_back(cp);
+      if (t.points.size() < kMaxPointsPerPair) {
+        t.points.push_back(cp);
+        ++points_;
+        continue;
+      }
+      auto shallowest = std::max_element(
+          t.points.begin(), t.points.end(),
+          [](const ContactPoint& x, const ContactPoint& y) { return x.separation < y.separation; });
+      if (cp.separation < shallowest->separation) *shallowest = cp;
     }
   }
 

@@ -25,6 +25,11 @@ class ContactTracker {
   // Sends the messages found by the last Collect to both parties.
   void Dispatch();
   int touchingCount() const { return static_cast<int>(touching_.size()); }
+  int pointCount() const { return points_; }
+
+  // The contact points kept for one pair: as many as one of Bullet's manifolds holds. A pair met
+  // through several manifolds (a collider made of many pieces) keeps the deepest.
+  static constexpr size_t kMaxPointsPerPair = 4;
 
  private:
   struct Key {
@@ -48,6 +53,7 @@ class ContactTracker {
   std::map<Key, Touch> touching_;
   std::vector<Touch> ended_;
   std::vector<Message> messages_;
+  int points_ = 0;
 };
 
 }  // namespace hc

@@ -47,11 +47,23 @@ const Rigidbody* OwnerBody(const btCollisionObject* o) {
 // pairs that can produce something: a dynamic body on either side, or a trigger with something
 // that moves. Static and kinematic shapes never touch each other, and a body's own triggers do
 // not fire on the body.
+// Past PhysicsWorld::kMaxOverlappingPairs no new pair is made.
 struct PairFilter final : btOverlapFilterCallback {
+  const btOverlappingPairCache* cache = nullptr;
+  mutable bool reported = false;  // once per world
+
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
     if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
         !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
       return false;
+    if (cache && cache->getNumOverlappingPairs() >= PhysicsWorld::kMaxOverlappingPairs) {
+      if (!reported)
+        Log::Error("Physics: more than ", PhysicsWorld::kMaxOverlappingPairs,
+                   " pairs of bodies overlap (many bodies piled in one place?); bodies that "
+                   "meet now pass through each other until pairs end");
+      reported = true;
+      return false;
+    }
     const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
     const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
     const Rigidbody* ownerA = OwnerBody(a);
@@ -105,6 +117,7 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
   gCalculateCombinedFrictionCallback = &CombineFriction;
   gCalculateCombinedRestitutionCallback = &CombineRestitution;
   impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->filter);
+  impl_->filter.cache = impl_->world.getPairCache();
   impl_->world.setGravity(ToBt(gravity_));
   collides_ = PhysicsLayers::Get().collides;
 }
@@ -126,8 +139,12 @@ PhysicsWorld& PhysicsWorld::Get() { return Engine::Get().System<PhysicsWorld>();
 btDiscreteDynamicsWorld* PhysicsWorld::bullet() const { return &impl_->world; }
 
 PhysicsWorld::Stats PhysicsWorld::stats() const {
-  return {steps_, static_cast<int>(impl_->bodies.size()), static_cast<int>(impl_->colliders.size()),
-          impl_->contacts.touchingCount()};
+  return {steps_,
+          static_cast<int>(impl_->bodies.size()),
+          static_cast<int>(impl_->colliders.size()),
+          impl_->contacts.touchingCount(),
+          impl_->contacts.pointCount(),
+          impl_->world.getPairCache()->getNumOverlappingPairs()};
 }
 
 // ---- layers ----

@@ -53,8 +53,16 @@ class PhysicsWorld final : public EngineSystem {
     int64_t steps = 0;
     int bodies = 0;
     int colliders = 0;
-    int touchingPairs = 0;  // collision and trigger pairs in contact after the last step
+    int touchingPairs = 0;     // collision and trigger pairs in contact after the last step
+    int contactPoints = 0;     // the points kept for those pairs, at most 4 a pair
+    int overlappingPairs = 0;  // Bullet's pairs of overlapping bounds, at most kMaxOverlappingPairs
   };
+  // How many pairs of overlapping bounds the world keeps. Bullet holds about 2 KB for each (its
+  // contact manifold and algorithm), and bodies piled in one spot pair each with each: 5 000
+  // footballs in one place would ask for 12.5 million pairs, some 27 GB. Past the limit no new pair
+  // is made (one error line says so) and those bodies pass through each other until pairs end. The
+  // "Game" scene keeps under 200 (69 of them touching).
+  static constexpr int kMaxOverlappingPairs = 20000;
   Stats stats() const;
 
   // For benchmarks and tools that measure against Bullet itself.

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <sstream>
 
 #include "engine/core/EngineState.h"
 #include "engine/core/ObjectPath.h"
@@ -69,12 +70,28 @@ class Loader {
   GameObject* BuildObject(const Json& o, Transform* parent, DataReader& reader,
                           const std::string& parentPath, const std::string& at) {
     std::string name = "GameObject";
-    if (auto it = o.find("name");
-        it != o.end() && it->is_string() && !it->get<std::string>().empty())
-      name = it->get<std::string>();
-    else
-      reader.Error(DataReader::Field(at, "name"), "missing (the object is called 'GameObject')");
+    auto named = o.find("name");
+    const bool hasName =
+        named != o.end() && named->is_string() && !named->get<std::string>().empty();
+    if (hasName) name = named->get<std::string>();
     const std::string path = parentPath + "/" + name;
+    if (full_) return nullptr;
+    if (objects_ >= kMaxObjectsPerLoad) {
+      Stop(reader, path, "more than ", kMaxObjectsPerLoad,
+           " objects in one load (templates inside templates multiply); this object and all "
+           "after it are left out");
+      return nullptr;
+    }
+    if (depth_ >= kMaxObjectDepth) {
+      if (!tooDeep_)
+        tooDeep_ = Limit{&reader, path,
+                         "objects nest more than " + std::to_string(kMaxObjectDepth) +
+                             " deep (counting into templates); this object and its children are "
+                             "left out"};
+      return nullptr;
+    }
+    if (!hasName)
+      reader.Error(DataReader::Field(at, "name"), "missing (the object is called 'GameObject')");
 
     GameObject* g = nullptr;
     if (auto it = o.find("prefab"); it != o.end()) {
@@ -83,10 +100,13 @@ class Loader {
         g = BuildTemplate(it->get<std::string>(), parent, reader, path, cycle);
       else
         reader.Error(path + ": prefab", "expected a template name (\"props/vase\")");
-      if (cycle) return nullptr;
+      if (cycle || (!g && full_)) return nullptr;
     }
     const bool instance = g != nullptr;
-    if (!g) g = GameObject::Create(name, parent);
+    if (!g) {
+      g = GameObject::Create(name, parent);
+      ++objects_;
+    }
     g->name = name;
     ApplyObject(*g, o, reader, path, instance);
     return g;
@@ -181,7 +201,9 @@ class Loader {
             reader.Error(childAt, "expected an object {...}");
             continue;
           }
+          ++depth_;
           BuildObject(v[i], t, reader, path, childAt);
+          --depth_;
         }
       } else if (key == "overrides" && merge) {
         ReadOverrides(g, v, reader, path);
@@ -259,7 +281,13 @@ class Loader {
         continue;
       }
       Component* c = merge ? e->find(g) : nullptr;
-      if (!c) c = e->add(g);
+      if (!c && components_ >= kMaxComponentsPerLoad) {
+        Stop(ctx.reader, path, "more than ", kMaxComponentsPerLoad,
+             " components in one load (templates inside templates multiply); this one and all "
+             "after it are left out");
+        return;
+      }
+      if (!c && (c = e->add(g))) ++components_;
       if (!c) {
         ctx.reader.Error(path + ": " + typeName, "cannot be added to this object");
         continue;
@@ -279,6 +307,13 @@ class Loader {
 
   // Second pass: every reference and event call of the file, now that all objects exist.
   void Resolve() {
+    // Said only now: the file that crossed a limit may be a template built again, whose lines are
+    // held back while it is.
+    for (std::optional<Limit>* limit : {&full_, &tooDeep_})
+      if (*limit && !(*limit)->reported) {
+        (*limit)->reader->Error((*limit)->at, (*limit)->what);
+        (*limit)->reported = true;
+      }
     for (PendingRef& p : pending) {
       std::optional<QuietSource> quiet;
       if (p.quiet) quiet.emplace(p.reader->source());
@@ -315,6 +350,9 @@ class Loader {
     return doc;
   }
 
+  int objects() const { return objects_; }
+  int components() const { return components_; }
+
   int Errors(const DataReader& main) const {
     int n = main.errors();
     for (const auto& [name, doc] : templates_) n += doc.reader->errors();
@@ -334,7 +372,25 @@ class Loader {
     return ctx.reader.errors() == before;
   }
 
+  // A limit of the load crossed: the file and object where, told once when the build is over.
+  struct Limit {
+    DataReader* reader;
+    std::string at;
+    std::string what;
+    bool reported = false;
+  };
+  template <typename... Parts>
+  void Stop(DataReader& reader, const std::string& at, const Parts&... parts) {
+    if (full_) return;
+    std::ostringstream what;
+    (what << ... << parts);
+    full_ = Limit{&reader, at, what.str()};
+  }
+
   std::map<std::string, TemplateDoc> templates_;
+  std::optional<Limit> full_;     // nothing more is built once set
+  std::optional<Limit> tooDeep_;  // the first object left out for its depth
+  int objects_ = 0, components_ = 0, depth_ = 0;
   std::vector<std::string> stack_;
   std::set<std::string> reportedCycles_;
 };
@@ -371,6 +427,8 @@ SceneFileResult Load(const std::filesystem::path& file, Transform* parent, bool 
     }
     loader.Resolve();
     result.errors = loader.Errors(reader);
+    result.objects = loader.objects();
+    result.components = loader.components();
     if (!keep) DestroyBuilt(loader.roots);
   }
   // The count takes in the templates' errors, each already told naming its own file: the scene

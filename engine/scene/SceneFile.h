@@ -19,9 +19,23 @@ class Transform;
 // of another format is reported and not read.
 inline constexpr int kSceneFileFormat = 1;
 
+// What one load (a scene file with every template it uses, or one template instance) may build.
+// Templates inside templates multiply: nine small files, each with ten instances of the next,
+// would make 10^8 objects. The "Game" scene builds 1 769 objects with 2 550 components, "Home" 128
+// with 280; the load stops at the limit with one error line naming the file that crossed it, and
+// keeps what it built.
+inline constexpr int kMaxObjectsPerLoad = 50000;
+inline constexpr int kMaxComponentsPerLoad = 200000;
+// How deep objects may nest in one load, counted on through template instances (a single file
+// is already held to DataReader::kMaxNesting). The deepest real object (in
+// "Game") sits 10 levels below its root.
+inline constexpr int kMaxObjectDepth = 128;
+
 struct SceneFileResult {
   int errors = 0;                  // problems reported, in the file and the templates it uses
   std::vector<GameObject*> roots;  // the file's top objects, as built
+  int objects = 0;                 // objects built, template instances' insides included
+  int components = 0;              // components the files added (not the objects' transforms)
   bool ok() const { return errors == 0; }
 };
 

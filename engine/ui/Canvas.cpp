@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -28,9 +29,15 @@ float Canvas::scaleFactor() const {
   if (!(referenceResolution.x > 0) || !(referenceResolution.y > 0) ||
       !std::isfinite(referenceResolution.x) || !std::isfinite(referenceResolution.y))
     return fallback("referenceResolution must be above 0 on both axes");
+  const float byWidth = static_cast<float>(Screen::width) / referenceResolution.x;
+  const float byHeight = static_cast<float>(Screen::height) / referenceResolution.y;
+  // Expand scales by the tighter axis, so the whole reference fits and the other axis has room
+  // to spare: widgets laid out apart at the reference stay apart on any screen shape.
+  if (screenMatchMode == ScreenMatchMode::Expand) return std::min(byWidth, byHeight);
+  if (screenMatchMode == ScreenMatchMode::Shrink) return std::max(byWidth, byHeight);
   float match = std::isfinite(matchWidthOrHeight) ? Mathf::Clamp01(matchWidthOrHeight) : 0.f;
-  float logWidth = std::log2(static_cast<float>(Screen::width) / referenceResolution.x);
-  float logHeight = std::log2(static_cast<float>(Screen::height) / referenceResolution.y);
+  float logWidth = std::log2(byWidth);
+  float logHeight = std::log2(byHeight);
   return std::exp2(logWidth + (logHeight - logWidth) * match);
 }
 
@@ -83,6 +90,7 @@ void Canvas::Describe(Fields<Canvas>& f) {
   f.Add("scaleMode", &Canvas::scaleMode)
       .Add("referenceResolution", &Canvas::referenceResolution)
       .Min(1)  // pixels, on both axes
+      .Add("screenMatchMode", &Canvas::screenMatchMode)
       .Add("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
       .Range(0, 1)
       .Add("constantScaleFactor", &Canvas::constantScaleFactor)

@@ -25,6 +25,13 @@ class Canvas final : public Behaviour {
   ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
   // The screen size the layout was designed for, in pixels.
   Vector2 referenceResolution{1920, 1080};
+  // How a screen of another shape than the reference is met.
+  enum class ScreenMatchMode {
+    MatchWidthOrHeight,  // by matchWidthOrHeight
+    Expand,              // the canvas never gets smaller than the reference on either axis
+    Shrink               // the canvas never gets larger than the reference on either axis
+  };
+  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
   // 0 follows the screen's width, 1 its height, values between blend the two (in log space, so
   // 0.5 treats a screen twice as wide and half as high as the reference like the reference).
   float matchWidthOrHeight = 0.f;
@@ -64,6 +71,14 @@ struct EnumNames<Canvas::ScaleMode> {
   static constexpr EnumEntry<Canvas::ScaleMode> table[] = {
       {Canvas::ScaleMode::ConstantPixelSize, "ConstantPixelSize"},
       {Canvas::ScaleMode::ScaleWithScreenSize, "ScaleWithScreenSize"}};
+};
+template <>
+struct EnumNames<Canvas::ScreenMatchMode> {
+  static constexpr const char* name = "CanvasScreenMatchMode";
+  static constexpr EnumEntry<Canvas::ScreenMatchMode> table[] = {
+      {Canvas::ScreenMatchMode::MatchWidthOrHeight, "MatchWidthOrHeight"},
+      {Canvas::ScreenMatchMode::Expand, "Expand"},
+      {Canvas::ScreenMatchMode::Shrink, "Shrink"}};
 };
 
 }  // namespace hc

@@ -27,7 +27,8 @@ TEST(CommandLineTest, ReadsEveryFlag) {
                           "rc.json",      "--quality",
                           "low",          "--view",
                           "Living Room",  "--time",
-                          "night"});
+                          "night",        "--ui-rects",
+                          "ui.json"});
   EXPECT_EQ(c.dataDir, "/tmp/x");
   EXPECT_EQ(c.language, "vi");
   EXPECT_EQ(c.seed, 42u);
@@ -37,6 +38,7 @@ TEST(CommandLineTest, ReadsEveryFlag) {
   EXPECT_FALSE(c.headless);
   EXPECT_EQ(c.screenshot, "a.png");
   EXPECT_DOUBLE_EQ(c.screenshotAt, 2.5);
+  EXPECT_EQ(c.uiRects, "ui.json");
   EXPECT_EQ(c.inputScript, "s.txt");
   EXPECT_EQ(c.scene, "Sandbox");
   EXPECT_EQ(c.frames, 10);
@@ -84,6 +86,7 @@ TEST(CommandLineTest, BadLinesSayWhatIsWrong) {
       {{"--window", "800x600x2"}, "WIDTHxHEIGHT"},
       {{"--frames", "ten"}, "--frames needs a whole number"},
       {{"--at", "1"}, "--at goes with --screenshot"},
+      {{"--ui-rects", "ui.json"}, "--ui-rects goes with --screenshot"},
       {{"--screenshot", "a.png", "--at", "soon"}, "--at needs a number"},
       {{"--screenshot", "a.png", "--at", "-1"}, "--at needs a number"},
       {{"--headless", "--screenshot", "a.png"}, "needs the window"},

@@ -1,6 +1,7 @@
 // The HUD template measured with the real fonts: in each of the ten languages, with the longest
-// texts the game puts on it, every text fits its box without a word cut; and from 4:3 to 21:9 the
-// widgets stay on screen without covering each other.
+// texts the game puts on it, every text fits its box without a word cut; and from a narrow window
+// to 21:9 the widgets stay on screen without covering each other (the play HUD in a real window,
+// with the scene's joystick and the cat's buttons, is checked by the shell's tests).
 
 #include <gtest/gtest.h>
 
@@ -169,7 +170,7 @@ TEST_F(HudLayoutTest, TheHomeScreensLabelsFitTheirBoxesInEveryLanguage) {
   }
 }
 
-TEST_F(HudLayoutTest, FromFourByThreeToTwentyOneByNineTheWidgetsStayApartAndOnScreen) {
+TEST_F(HudLayoutTest, FromANarrowWindowToTwentyOneByNineTheWidgetsStayApartAndOnScreen) {
   const char* widgets[] = {"Gameplay/LevelBadge",
                            "Gameplay/XPBar",
                            "Gameplay/PauseButton",
@@ -187,7 +188,8 @@ TEST_F(HudLayoutTest, FromFourByThreeToTwentyOneByNineTheWidgetsStayApartAndOnSc
   struct Screen {
     int width, height;
   };
-  for (Screen s : {Screen{1440, 1080}, Screen{1280, 720}, Screen{1920, 1080}, Screen{2560, 1080}}) {
+  for (Screen s : {Screen{1440, 1080}, Screen{1280, 720}, Screen{1920, 1080}, Screen{2160, 1080},
+                   Screen{2340, 1080}, Screen{2400, 1080}, Screen{2560, 1080}, Screen{810, 1080}}) {
     SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
     InputDevice::SetScreen(s.width, s.height, 96.f);
     GameObject* hud = Build();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +14,7 @@
 
 #include "ChildProcess.h"
 #include "engine/platform/DataDirectoryLock.h"
+#include "engine/platform/SqlitePreferenceStore.h"
 
 namespace hc::test {
 namespace {
@@ -50,9 +53,10 @@ struct Picture {
 class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::path(testing::TempDir()) /
-          ("housecat-shell-" + std::to_string(getpid()) + "-" +
-           testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '-');  // a shape's test: "Name/16x9"
+    dir =
+        fs::path(testing::TempDir()) / ("housecat-shell-" + std::to_string(getpid()) + "-" + name);
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
@@ -325,6 +329,110 @@ TEST_F(ShellTest, StartUpOpensHomeAndPlayLeadsIntoTheHouse) {
             game.Count(0, 0.2f, 0.15f, 0.8f, [](int, int, int) { return true; }) / 4)
       << "the house, not the home screen";
 }
+
+// The play HUD in a real window at each screen shape, from a narrow window to the widest phones:
+// the joystick, the cat's buttons, the quest tab and its lines, the counters, the XP bar, pause and
+// hint stay on screen and apart, and the joystick's touch area takes no button's touches. A
+// returning save at main quest 5 ("make Doduze angry") makes the quest tab as tall as it gets:
+// the card, the anger meter and three side-quest lines. The buttons the cat offers only while
+// aiming (Grab, Interact) and the tips are measured where they would appear.
+struct ScreenShape {
+  const char* name;
+  int width, height;
+};
+
+void PrintTo(const ScreenShape& s, std::ostream* os) { *os << s.width << "x" << s.height; }
+
+class HudShapeTest : public ShellTest, public testing::WithParamInterface<ScreenShape> {};
+
+TEST_P(HudShapeTest, ThePlayHudsWidgetsStayOnScreenAndApart) {
+  const ScreenShape shape = GetParam();
+  VirtualDisplay display(2560, 1080);
+  ASSERT_TRUE(display.ready()) << display.error();
+  fs::create_directories(dir / "data");
+  SqlitePreferenceStore::Open(dir / "data" / "prefs.sqlite")->SetInt("Current.Main.Quest", 5);
+  const std::string size = std::to_string(shape.width) + "x" + std::to_string(shape.height);
+  ProcessResult r = Run({"--scene", "Game", "--seed", "1", "--ads", "none", "--quality", "low",
+                         "--window", size, "--screenshot", (dir / "hud.png").string(), "--ui-rects",
+                         (dir / "ui.json").string(), "--at", "1.5"},
+                        &display);
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::ifstream in(dir / "ui.json");
+  const nlohmann::json ui = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_FALSE(ui.is_discarded());
+  ASSERT_EQ(ui["screen"], nlohmann::json({shape.width, shape.height})) << "the window's own size";
+
+  struct Widget {
+    const char* path;
+    bool alwaysShown;  // else shown on demand, measured where it would appear
+    bool button;
+  };
+  const Widget widgets[] = {
+      {"Movement/Background", true, false},  // the joystick as drawn
+      {"JumpButton", true, true},
+      {"AttackButton", true, true},  // "Paw"
+      {"GrabButton", false, true},
+      {"InteractButton", false, true},
+      {"QuestTab/MainQuest", true, false},
+      {"QuestTab/AngerMeter", true, false},
+      {"QuestTab/SideQuestHeader", true, false},
+      {"QuestTab/SideQuests/SideQuest 0", true, false},
+      {"QuestTab/SideQuests/SideQuest 1", true, false},
+      {"QuestTab/SideQuests/SideQuest 2", true, false},
+      {"LevelBadge", true, false},
+      {"XPBar", true, false},
+      {"KeyCounter", true, false},
+      {"FishCounter", true, false},
+      {"PauseButton", true, true},
+      {"HintButton", true, true},
+      {"TapAnywhere", false, false},
+      {"PlaceTrapTips", false, false},
+  };
+  auto rectOf = [&](const std::string& path, bool* shown) {
+    for (const auto& w : ui["widgets"])
+      if (w["path"] == "HUD/Gameplay/" + path) {
+        if (shown) *shown = w["shown"].get<bool>();
+        const auto& v = w["rect"];
+        return std::array<float, 4>{v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
+                                    v[3].get<float>()};
+      }
+    ADD_FAILURE() << path << " is not in the HUD";
+    return std::array<float, 4>{};
+  };
+  auto apart = [](const std::array<float, 4>& a, const std::array<float, 4>& b) {
+    return a[0] + a[2] <= b[0] || b[0] + b[2] <= a[0] || a[1] + a[3] <= b[1] || b[1] + b[3] <= a[1];
+  };
+  std::vector<std::array<float, 4>> rects;
+  for (const Widget& w : widgets) {
+    bool shown = false;
+    const auto rect = rectOf(w.path, &shown);
+    if (w.alwaysShown) {
+      EXPECT_TRUE(shown) << w.path;
+    }
+    EXPECT_GE(rect[0], 0.f) << w.path;
+    EXPECT_GE(rect[1], 0.f) << w.path;
+    EXPECT_LE(rect[0] + rect[2], static_cast<float>(shape.width) + 0.5f) << w.path;
+    EXPECT_LE(rect[1] + rect[3], static_cast<float>(shape.height) + 0.5f) << w.path;
+    rects.push_back(rect);
+  }
+  for (size_t i = 0; i < rects.size(); ++i)
+    for (size_t j = i + 1; j < rects.size(); ++j)
+      EXPECT_TRUE(apart(rects[i], rects[j])) << widgets[i].path << " covers " << widgets[j].path;
+  const auto touchArea = rectOf("Movement", nullptr);
+  for (size_t i = 0; i < rects.size(); ++i)
+    if (widgets[i].button) {
+      EXPECT_TRUE(apart(touchArea, rects[i])) << "the joystick's area takes " << widgets[i].path;
+    }
+  EXPECT_TRUE(apart(touchArea, rectOf("QuestTab/SideQuestHeader/Toggle", nullptr)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, HudShapeTest,
+    testing::Values(ScreenShape{"16x9", 1280, 720}, ScreenShape{"18x9", 1440, 720},
+                    ScreenShape{"19_5x9", 1560, 720}, ScreenShape{"20x9", 2400, 1080},
+                    ScreenShape{"21x9", 1680, 720}, ScreenShape{"2560x1080", 2560, 1080},
+                    ScreenShape{"4x3", 960, 720}, ScreenShape{"NarrowWindow3x4", 540, 720}),
+    [](const testing::TestParamInfo<ScreenShape>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace hc::test

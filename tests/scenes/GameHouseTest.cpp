@@ -64,6 +64,13 @@ TEST_F(GameHouseTest, LoadsWithoutAnErrorLine) {
     if (e.level == LogLevel::Error) ADD_FAILURE() << e.message;
 }
 
+// The limits of one load stand far above what the house needs, so a bigger house still loads.
+TEST_F(GameHouseTest, BuildsFarBelowTheLimitsOfOneLoad) {
+  EXPECT_GT(result_.objects, 0);
+  EXPECT_LT(result_.objects, kMaxObjectsPerLoad / 10);
+  EXPECT_LT(result_.components, kMaxComponentsPerLoad / 10);
+}
+
 // The cut scenes bind Doduze by her path from the root: the first one shows her, walks her along
 // its track and hands her animator its triggers.
 TEST_F(GameHouseTest, TheFirstCutSceneShowsAndMovesDoduze) {

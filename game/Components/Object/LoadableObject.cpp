@@ -141,8 +141,9 @@ void LoadableObject::OnCollisionEnter(const Collision& collision) {
     }
     return;
   }
+  // A parrot never breaks, nor does a trap of the night (its children are its model and effect).
   if (transform()->childCount() > 0 && !collision.gameObject->CompareTag("Player") &&
-      type != ObjectType::Parrot) {
+      type != ObjectType::Parrot && type != ObjectType::SpecialObject) {
     Break();
   }
 }

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/Components/GameManager.h"
 #include "game/Components/Localiz/UpdateLocalize.h"
+#include "game/Components/Object/ZudeRuzev/ZudeRuzevSpecialObject.h"
 #include "game/Components/Player/MouseLookCam.h"
 #include "game/Components/Player/Player.h"
 #include "game/Components/Quest/QuestManager.h"
@@ -24,7 +25,18 @@ namespace hc {
 namespace {
 constexpr const char* kMovementStick = "movement";
 // Label indices of interactString.
-enum Label { LockUp = 0, ReadLetter, Sleep, UseWater, Open, GrabLabel, PlayLabel };
+enum Label {
+  LockUp = 0,
+  ReadLetter,
+  Sleep,
+  UseWater,
+  Open,
+  GrabLabel,
+  PlayLabel,
+  GrabTrap,
+  PlaceHere
+};
+constexpr const char* kTrapSpotTag = "NavigationArrow";
 }  // namespace
 
 void HoldObject::Describe(Fields<HoldObject>& f) {
@@ -87,12 +99,12 @@ void Show(const Ref<Button>& b, bool on) {
 }
 }  // namespace
 
-void HoldObject::ShowInteract(const std::string& text) {
+void HoldObject::ShowInteract(const std::string& text, bool adBadge) {
   UIManager* hud = UIManager::InstanceIfExists();
   if (!hud) return;
   if (Text* label = hud->InteractButtonText.Get()) UpdateLocalize::SetText(*label, text);
   Show(hud->InteractButton, true);
-  Show(hud->InteractButtonAdsObject, false);
+  Show(hud->InteractButtonAdsObject, adBadge);
 }
 
 void HoldObject::ShowHud(HudPart part, bool on) {
@@ -141,12 +153,46 @@ HoldObject::Offer HoldObject::OfferFor(ObjectType type, int keys) {
   }
 }
 
+HoldObject::Offer HoldObject::OfferFor(const LoadableObject& lo, int keys, bool* adBadge) {
+  if (adBadge) *adBadge = false;
+  if (lo.type == ObjectType::SpecialObject)
+    if (const auto* trap = lo.GetComponent<ZudeRuzevSpecialObject>()) {
+      if (adBadge) *adBadge = !trap->IsOwnedByWatchAds();
+      return {true, GrabTrap, false, true};
+    }
+  return OfferFor(lo.type, keys);
+}
+
+bool HoldObject::CarriesTrap() const {
+  const LoadableObject* carried = CurrentLoadableObject.Get();
+  return Busy && carried && carried->type == ObjectType::SpecialObject;
+}
+
+bool HoldObject::TrapSpotInSight() const {
+  const GameObject* spot = hitThief.gameObject();
+  return spot && spot->activeInHierarchy() && spot->CompareTag(kTrapSpotTag);
+}
+
+void HoldObject::LookForTrapSpot() {
+  const Camera* cam = Camera::main();
+  static const int thiefLayer = LayerMask::GetMask("Thief");
+  if (!cam || !Physics::Raycast(cam->transform()->position(), cam->transform()->forward(), hitThief,
+                                kTrapSpotRange, thiefLayer)) {
+    hitThief = {};
+    ShowHud(HudPart::Interact, false);
+    return;
+  }
+  // A thief in the way changes nothing on the HUD.
+  if (TrapSpotInSight()) ShowInteract(Label(PlaceHere));
+}
+
 Vector3 HoldObject::ThrowDirection(const Vector3& aim) {
   const Vector3 lifted = aim + Vec3::up * kThrowLift;
   return Vec3::Magnitude(lifted) < 1e-5f ? Vector3(0) : Vec3::Normalized(lifted);
 }
 
 void HoldObject::UpdateHold() {
+  if (CarriesTrap()) LookForTrapSpot();
   // Tap-to-throw: a release of the primary pointer away from the HUD and the stick, not the end
   // of a look drag (the look flag is cleared only at the end of this frame).
   if (Input::GetMouseButtonUp(0) && Busy) {
@@ -155,9 +201,7 @@ void HoldObject::UpdateHold() {
     const bool overUi = events && !events->RaycastAll(Vector2(p.x, p.y)).empty();
     const Joystick* stick = Stick();
     const MouseLookCam* look = Cat() ? Cat()->mouseLookCam.Get() : nullptr;
-    const LoadableObject* carried = CurrentLoadableObject.Get();
-    if (!overUi && !(stick && stick->isTouched()) && !(look && look->isLooking) &&
-        !(carried && carried->type == ObjectType::SpecialObject)) {
+    if (!overUi && !(stick && stick->isTouched()) && !(look && look->isLooking) && !CarriesTrap()) {
       DropItem(false);
       ShowHud(HudPart::TapAnywhere, false);
     }
@@ -201,8 +245,9 @@ void HoldObject::UpdateGrab() {
   _closeItem = target;
   if (Player* cat = Cat()) cat->interactingObject = lo;
   // A row shows its own button and leaves the other as it was: only a miss hides both.
-  const Offer offer = OfferFor(lo->type, Prefs::SAVE_KEY());
-  if (offer.interact) ShowInteract(Label(offer.label));
+  bool adBadge = false;
+  const Offer offer = OfferFor(*lo, Prefs::SAVE_KEY(), &adBadge);
+  if (offer.interact) ShowInteract(Label(offer.label), adBadge);
   if (offer.grab) ShowHud(HudPart::Grab, true);
   if (offer.outline) SetOutline(lo, true);
 }
@@ -223,10 +268,14 @@ void HoldObject::UpdateCage() {
 
 void HoldObject::CarryItem() {
   // With nothing aimed at there is nothing to carry, and the cat stays free to aim.
-  if (Busy || !_closeItem) return;
+  CarryObject(_closeItem.Get());
+}
+
+void HoldObject::CarryObject(GameObject* itemToCarry) {
+  if (Busy || !itemToCarry) return;
   Busy = true;
   if (Joystick* stick = Stick()) stick->SetCustomArea(false);
-  CarryItem(_closeItem.Get());
+  CarryItem(itemToCarry);
 }
 
 void HoldObject::CarryItem(GameObject* itemToCarry) {

@@ -19,9 +19,10 @@ class Player;
 // eyes) and throws it towards a tap or straight ahead.
 class HoldObject : public MonoBehaviour {
  public:
-  static constexpr float kGrabRange = 2.f;   // metres along the view to an object in reach
-  static constexpr float kAimRange = 100.f;  // metres the tap's ray looks for what it aims at
-  static constexpr float kThrowLift = 0.5f;  // world-up added to the aim before normalising
+  static constexpr float kGrabRange = 2.f;      // metres along the view to an object in reach
+  static constexpr float kAimRange = 100.f;     // metres the tap's ray looks for what it aims at
+  static constexpr float kThrowLift = 0.5f;     // world-up added to the aim before normalising
+  static constexpr float kTrapSpotRange = 2.f;  // metres along the view to a spot for a trap
   static constexpr int kLabelCount = 9;
 
   // What the HUD offers for an aimed object: the Interact button with a label (an index of
@@ -45,6 +46,7 @@ class HoldObject : public MonoBehaviour {
   Ref<Joystick> movementJoystick;
   std::vector<std::string> interactString = DefaultInteractStrings();  // kLabelCount keys
   std::vector<std::string> interactLocalizeString;  // the same, in the current language
+  RaycastHit hitThief;  // the last look for a trap spot while a trap is carried
   RaycastHit hit;
   float carryScale = 0.5f;      // Normal objects while carried
   float carryBigScale = 0.25f;  // Big objects while carried
@@ -60,6 +62,8 @@ class HoldObject : public MonoBehaviour {
   void UpdateCage();
   // Picks up the aimed object (nothing when busy or when nothing is aimed at).
   void CarryItem();
+  // Picks up `itemToCarry` (a trap just taken), whatever is aimed at; nothing when busy.
+  void CarryObject(GameObject* itemToCarry);
   void CarryItem(GameObject* itemToCarry);
   // Ends the carry: throws straight ahead with forceCenterScreen, else towards the pointer.
   void DropItem(bool forceCenterScreen);
@@ -69,6 +73,13 @@ class HoldObject : public MonoBehaviour {
 
   // The HUD row for an object of this kind; a chest's row depends on the keys held.
   static Offer OfferFor(ObjectType type, int keys);
+  // The row for this object: a trap of the night offers "Grab Trap", with the ad badge while it is
+  // locked (`adBadge`); every other object the row of its kind.
+  static Offer OfferFor(const LoadableObject& lo, int keys, bool* adBadge = nullptr);
+  // The carried object is a trap (a SpecialObject).
+  bool CarriesTrap() const;
+  // The last look for a trap spot struck a route arrow or a trap spot (tag "NavigationArrow").
+  bool TrapSpotInSight() const;
   // The entry keys of the nine labels, in label order.
   static std::vector<std::string> DefaultInteractStrings() {
     return {"Lock Up", "Read Letter", "Sleep",     "Use Water", "Open",
@@ -81,11 +92,14 @@ class HoldObject : public MonoBehaviour {
   const std::string& Label(int index) const;
   Vector3 lastThrowDirection() const { return lastThrow_; }
 
+  // Drops the aim: no object outlined, nothing for the cat to act on.
+  void LoseTarget();
+
   // The HUD's parts the carry switches (nothing when the scene has no HUD).
   enum class HudPart { Interact, Grab, TapAnywhere, CenterMarker };
   static void ShowHud(HudPart part, bool on);
-  // The Interact button with this text, its ad badge hidden.
-  static void ShowInteract(const std::string& text);
+  // The Interact button with this text, its ad badge shown only with `adBadge`.
+  static void ShowInteract(const std::string& text, bool adBadge = false);
 
  private:
   Routine LoadStrings();
@@ -94,8 +108,9 @@ class HoldObject : public MonoBehaviour {
   void SetOutline(LoadableObject* lo, bool on);
   // The camera's ray along the view, 2 m, against interactive objects, into `hit`.
   bool AimAtInteractable();
-  // Drops the aim: no object outlined, nothing for the cat to act on.
-  void LoseTarget();
+  // While a trap is carried: the camera's ray along the view, 2 m, against the "Thief" layer,
+  // offers "Place Here" over a route arrow or a trap spot.
+  void LookForTrapSpot();
 
   LocalizedStrings strings_;
   Vector3 lastThrow_{0};

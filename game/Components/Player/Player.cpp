@@ -24,6 +24,7 @@
 #include "game/Components/Object/Mouse/MouseMiniGame.h"
 #include "game/Components/Object/ParrotAttack/Parrot.h"
 #include "game/Components/Object/ZudeRuzev/Thief.h"
+#include "game/Components/Object/ZudeRuzev/ZudeRuzevSpecialObject.h"
 #include "game/Components/Player/HoldObject.h"
 #include "game/Components/Player/MouseLookCam.h"
 #include "game/Components/Player/ScreenTransition.h"
@@ -209,11 +210,19 @@ void Player::Interact() {
     if (hold) hold->CarryItem();
     return;
   }
+  if (lo->type == ObjectType::SpecialObject && hold && hold->Busy) {
+    PlaceTrap(*hold);
+    return;
+  }
   if (lo->type == ObjectType::Parrot) {
     LockUpParrot(*lo);
     return;
   }
   HoldObject::ShowHud(HoldObject::HudPart::Interact, false);
+  if (lo->type == ObjectType::SpecialObject) {
+    TakeTrap(*lo);
+    return;  // the trap stays the object the cat acts on
+  }
   QuestManager* quests = QuestManager::InstanceIfExists();
   if (lo->type == ObjectType::Fish) {
     CollectFish(*lo);
@@ -291,6 +300,69 @@ void Player::LockUpParrot(LoadableObject& parrot) {
   if (QuestManager* quests = QuestManager::InstanceIfExists()) quests->UpdateMainQuestProcess();
 }
 
+void Player::TakeTrap(LoadableObject& lo) {
+  ZudeRuzevSpecialObject* trap = lo.GetComponent<ZudeRuzevSpecialObject>();
+  if (!trap) return;
+  if (trap->IsOwnedByWatchAds()) {
+    if (OutlineEffect* effect = OutlineEffect::Instance()) effect->RemoveOutline(lo.outline.Get());
+    EquipZudeRuzevSpecialObject(trap);
+    return;
+  }
+  ManagerAds* ads = ManagerAds::Reach("Player");
+  if (!ads) return;
+  Ref<Player> self(this);
+  Ref<ZudeRuzevSpecialObject> taken(trap);
+  ads->ShowRewarded([self, taken](bool earned) {
+    Player* cat = self.Get();
+    ZudeRuzevSpecialObject* t = taken.Get();
+    if (!earned || !cat || !t) return;
+    t->IsOwnedByWatchAds(true);
+    if (OutlineEffect* effect = OutlineEffect::Instance())
+      if (const auto* lo = t->GetComponent<LoadableObject>())
+        effect->RemoveOutline(lo->outline.Get());
+    cat->EquipZudeRuzevSpecialObject(t);
+  });
+}
+
+void Player::EquipZudeRuzevSpecialObject(ZudeRuzevSpecialObject* zudeRuzevSpecialObject) {
+  HC_CHECK(zudeRuzevSpecialObject, "no trap to take");
+  if (zudeRuzevSpecialObject->type == ZudeRuzevSpecialObjectType::Cannon) {
+    UnEquipCurrentSpecialItem();
+    EquipSpecialItem(SpecialType::Cannon, true);
+    return;
+  }
+  // One thing in the paws at a time: a wielded weapon goes away before the trap is carried.
+  UnEquipCurrentSpecialItem();
+  HoldObject* hold = holdObject.Get();
+  if (!hold || hold->Busy) return;
+  hold->CarryObject(zudeRuzevSpecialObject->gameObject());
+  HoldObject::ShowHud(HoldObject::HudPart::Grab, false);
+  ShowPlaceTrapTip(true);
+}
+
+void Player::ShowPlaceTrapTip(bool on) {
+  if (UIManager* hud = UIManager::InstanceIfExists())
+    if (GameObject* tip = hud->placeTrapTipsObject.Get()) tip->SetActive(on);
+}
+
+void Player::PlaceTrap(HoldObject& hold) {
+  // Only over a route arrow or a trap spot in sight: the button may still show from the last one.
+  GameObject* item = hold.CurrentItem.Get();
+  LoadableObject* trap = hold.CurrentLoadableObject.Get();
+  if (!hold.TrapSpotInSight() || !item || !trap) return;
+  item->transform()->SetParent(nullptr, true);
+  item->transform()->SetPosition(hold.hitThief.point + Vec3::up * kTrapLift);
+  trap->Release();
+  HoldingObject = false;
+  hold.CurrentItem = nullptr;
+  hold.CurrentLoadableObject = nullptr;
+  hold.Busy = false;
+  // The laid trap is aimed at afresh, so the button offers to take it again, not to place it.
+  hold.LoseTarget();
+  HoldObject::ShowHud(HoldObject::HudPart::Interact, false);
+  ShowPlaceTrapTip(false);
+}
+
 void Player::OpenChest(LoadableObject& lo) {
   // Every way in (the HUD's button, even one left over from another object, the keyboard, the
   // gamepad) comes here: without a key, or on a chest already opening, nothing happens.
@@ -319,6 +391,11 @@ void Player::Grab() {
   if (!_canControl) return;
   HoldObject* hold = holdObject.Get();
   if (!hold) return;
+  // Traps are taken with Interact and laid on a trail, never thrown: a Grab button left over from
+  // another object neither picks one up without its ad nor throws a carried one.
+  const LoadableObject* aimed = interactingObject.Get();
+  if (hold->CarriesTrap() || (!hold->Busy && aimed && aimed->type == ObjectType::SpecialObject))
+    return;
   if (hold->Busy) {
     hold->DropItem(true);
     HoldObject::ShowHud(HoldObject::HudPart::TapAnywhere, false);
@@ -350,9 +427,11 @@ void Player::Attack() {
       if (Balloon* balloon = lo->GetComponent<Balloon>()) balloon->Break();
     return;
   }
+  // Triggers do not stop a shot: the route arrows and trap spots lie on the thieves' layer.
   const bool struck =
       cam && Physics::Raycast(cam->transform()->position(), cam->transform()->forward(), hit,
-                              kSpecialRange, LayerMask::GetMask("Doduze", "Thief"));
+                              kSpecialRange, LayerMask::GetMask("Doduze", "Thief"),
+                              QueryTriggerInteraction::Ignore);
   switch (usingSpecialType) {
     case SpecialType::Gas:
       Play(SoundNames::FlameFire);
@@ -423,7 +502,10 @@ GameObject* Player::SpecialObjectOf(SpecialType type) const {
 }
 
 void Player::EquipSpecialItem(SpecialType type, bool equip) {
-  if (HoldObject* hold = holdObject.Get(); equip && hold && hold->Busy) hold->DropItem(true);
+  if (HoldObject* hold = holdObject.Get(); equip && hold && hold->Busy) {
+    if (hold->CarriesTrap()) ShowPlaceTrapTip(false);
+    hold->DropItem(true);
+  }
   usingSpecialItem = equip;
   usingSpecialType = type;
   if (GameObject* item = SpecialObjectOf(type)) item->SetActive(equip);

@@ -18,6 +18,7 @@ class MouseLookCam;
 class MouseMiniGame;
 class ParticleSystem;
 class ScreenTransition;
+class ZudeRuzevSpecialObject;
 
 // The cat the player steers in first person: walking, gravity and the jump on its capsule, the
 // action buttons (Interact, Grab, Attack, Jump), the special items held in view, the fall after a
@@ -32,6 +33,7 @@ class Player : public MonoBehaviour {
   static constexpr float kDuckImpulse = 10.f;
   static constexpr float kCannonPutAway = 1.5f;  // seconds after the attack
   static constexpr float kSpecialPutAway = 2.f;
+  static constexpr float kTrapLift = 0.25f;  // metres above the spot a laid trap is let go
   static constexpr int kMeowMinSeconds = 5, kMeowMaxSeconds = 29;
   static constexpr float kFallMeowSeconds = 0.5f;  // real time before the transition
   static constexpr float kFallTransitionSeconds = 2.5f;
@@ -83,6 +85,9 @@ class Player : public MonoBehaviour {
   void Jump();
   void EquipSpecialItem(SpecialType type, bool equip);
   void UnEquipCurrentSpecialItem();
+  // Takes a trap of the night: the bowling ball and the car are carried, to be laid on a trail;
+  // the cannon puts away what the cat wields and hands it the cannon.
+  void EquipZudeRuzevSpecialObject(ZudeRuzevSpecialObject* zudeRuzevSpecialObject);
   // Freezes the cat where it stands.
   void BeAttacked();
   // The fall after a hit: the view drops, and after 3 s of real time the cat is back in control.
@@ -115,6 +120,11 @@ class Player : public MonoBehaviour {
   // The start screen of the mouse hunt or the mole game whose start object is `start`.
   void OpenMiniGame(LoadableObject& start);
   void CatchMouse(LoadableObject& lo, MouseMiniGame& mouse);
+  // Takes the aimed trap: at once when it is unlocked, else after a rewarded ad that pays.
+  void TakeTrap(LoadableObject& lo);
+  // Lays the carried trap on the spot in sight, 0.25 m above it, and frees the cat's paws.
+  void PlaceTrap(HoldObject& hold);
+  static void ShowPlaceTrapTip(bool on);
   // Opens the aimed chest with one of the saved keys.
   void OpenChest(LoadableObject& lo);
   void FaceTheView();

@@ -1,6 +1,8 @@
 #include <algorithm>
 
 #include "PhysicsTestSupport.h"
+#include "engine/physics/ContactTracker.h"
+#include "engine/physics/PhysicsRuntime.h"
 
 namespace hc::test {
 namespace {
@@ -188,6 +190,47 @@ TEST_F(ContactTest, KinematicAndStaticShapesDoNotTouchAndABodyIgnoresItsOwnTrigg
   Advance(0.5);
   EXPECT_THAT(journal, UnorderedElementsAre("sensor.TriggerEnter:wall", "door.TriggerEnter:wall",
                                             "wall.TriggerEnter:sensor"));
+}
+
+// A pair met through several of Bullet's manifolds (a collider of many pieces) keeps as many
+// points as one manifold holds: the deepest.
+TEST_F(ContactTest, APairKeepsAtMostFourContactPointsTheDeepest) {
+  GameObject* a = Box("a", {0, 0, 0}, Vector3(1));
+  GameObject* b = Box("b", {0, 0.9f, 0}, Vector3(1));
+  Step();  // both colliders are in the world
+  btCollisionObject* oa = detail::PhysicsAccess::Of(a->GetComponent<Collider>())->object.get();
+  btCollisionObject* ob = detail::PhysicsAccess::Of(b->GetComponent<Collider>())->object.get();
+  ASSERT_TRUE(oa && ob);
+  btDiscreteDynamicsWorld& world = *PhysicsWorld::Get().bullet();
+  btDispatcher* dispatcher = world.getDispatcher();
+  std::vector<btPersistentManifold*> manifolds;
+  float depth = 0.f;
+  for (int m = 0; m < 3; ++m) {
+    btPersistentManifold* pm = dispatcher->getNewManifold(oa, ob);
+    for (int k = 0; k < 4; ++k) {
+      depth -= 0.01f;
+      // Shallow first, deeper and deeper after.
+      pm->addManifoldPoint(btManifoldPoint(btVector3(0, 0.5f, 0), btVector3(0, 0.4f, 0),
+                                           btVector3(0, -1, 0), depth));
+    }
+    manifolds.push_back(pm);
+  }
+  ContactTracker tracker;
+  tracker.Collect(world);
+  for (btPersistentManifold* pm : manifolds) dispatcher->releaseManifold(pm);
+  EXPECT_EQ(tracker.touchingCount(), 1);
+  EXPECT_EQ(tracker.pointCount(), static_cast<int>(ContactTracker::kMaxPointsPerPair));
+
+  ContactProbe* probe = AddContactProbe(a, journal, "a");
+  std::vector<float> kept;
+  probe->onCollisionEnter = [&](ContactProbe&, const Collision& c) {
+    for (const ContactPoint& p : c.contacts) kept.push_back(p.separation);
+  };
+  tracker.Dispatch();
+  std::sort(kept.begin(), kept.end());
+  ASSERT_EQ(kept.size(), ContactTracker::kMaxPointsPerPair);
+  EXPECT_NEAR(kept.front(), -0.12f, 1e-5f);
+  EXPECT_NEAR(kept.back(), -0.09f, 1e-5f);
 }
 
 }  // namespace

@@ -133,6 +133,15 @@ TEST_F(RemoteConfigTest, TheServerIsAFileAndABadOneIsAFailedFetch) {
   EXPECT_EQ(Fetch(), LastFetchStatus::Failure);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "remote-config.json"));
 
+  // Lists nested 140 000 deep are refused before the JSON library copies them by recursion.
+  WriteFile(dir / "remote-config.json",
+            "{\"Time_Show_Ads\": " + std::string(140000, '[') + std::string(140000, ']') + "}");
+  log.Clear();
+  EXPECT_EQ(Fetch(), LastFetchStatus::Failure);
+  EXPECT_TRUE(log.Contains(LogLevel::Error,
+                           "remote-config.json: lists and objects nest more than "
+                           "256 deep (at line 1); not read"));
+
   WriteFile(dir / "remote-config.json", R"({"Time_Show_Ads": 45, "showBanner": true})");
   EXPECT_EQ(Fetch(), LastFetchStatus::Success);
   EXPECT_FALSE(RemoteConfig::Get().GetValue("Time_Show_Ads").present())

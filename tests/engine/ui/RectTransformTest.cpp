@@ -37,10 +37,12 @@ class RectTransformTest : public UiTest {
 };
 
 TEST_F(RectTransformTest, AnchoredLayoutFollowsTheScreenSize) {
+  using Mode = Canvas::ScreenMatchMode;
   struct Case {
     int width, height;
     float match;
     Rect corner, bar, panel;  // expected screen rectangles in pixels
+    Mode mode = Mode::MatchWidthOrHeight;
   };
   const float third = 1.f / 3.f;
   const Case cases[] = {
@@ -57,11 +59,37 @@ TEST_F(RectTransformTest, AnchoredLayoutFollowsTheScreenSize) {
       {2400, 1080, 1, {2160, 940, 200, 100}, {20, 10, 2360, 50}, {900, 340, 600, 400}},
       // The same phone matched on width: scale 1.25.
       {2400, 1080, 0, {2100, 905, 250, 125}, {25, 12.5f, 2350, 62.5f}, {825, 290, 750, 500}},
+      // Expand on a wide phone scales by the height (the tighter axis), whatever the match.
+      {2400,
+       1080,
+       0,
+       {2160, 940, 200, 100},
+       {20, 10, 2360, 50},
+       {900, 340, 600, 400},
+       Mode::Expand},
+      // Expand at 4:3 scales by the width: a canvas of 1920×1440 at 0.75, room above and below.
+      {1440,
+       1080,
+       1,
+       {1260, 975, 150, 75},
+       {15, 7.5f, 1410, 37.5f},
+       {495, 390, 450, 300},
+       Mode::Expand},
+      // Shrink takes the looser axis: the wide phone at 1.25, as if matched on width.
+      {2400,
+       1080,
+       1,
+       {2100, 905, 250, 125},
+       {25, 12.5f, 2350, 62.5f},
+       {825, 290, 750, 500},
+       Mode::Shrink},
   };
   BuildHud(1);
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " match " << c.match);
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " match " << c.match
+                                    << " mode " << static_cast<int>(c.mode));
     panel->canvas()->matchWidthOrHeight = c.match;
+    panel->canvas()->screenMatchMode = c.mode;
     InputDevice::SetScreen(c.width, c.height, 96);
     ExpectRectNear(corner->screenRect(), c.corner);
     ExpectRectNear(bar->screenRect(), c.bar);
@@ -69,7 +97,7 @@ TEST_F(RectTransformTest, AnchoredLayoutFollowsTheScreenSize) {
     // A frame (the UI system's own sync) changes nothing.
     Step();
     ExpectRectNear(corner->screenRect(), c.corner);
-    if (c.match == 1)
+    if (c.match == 1 && c.mode == Mode::MatchWidthOrHeight)
       ExpectRectNear(corner->canvasRect(),
                      {1680 + (c.width * 1080.f / c.height - 1920), 940, 200, 100});
   }
