@@ -7,7 +7,7 @@ function(housecat_warnings target)
   if(HOUSECAT_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
-  if(HOUSECAT_SANITIZE)
+  if(HOUSECAT_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # GCC 12's sanitizer instrumentation makes -Wmaybe-uninitialized fire inside standard headers.
     target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
   endif()

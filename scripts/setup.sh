@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # toolchain
   cmake ninja-build g++ pkg-config
+  # the sanitizer build's compiler and its sanitizer runtimes
+  clang libclang-rt-dev
   # engine core, data files, preference store
   libglm-dev nlohmann-json3-dev libsqlite3-dev
   # physics and navigation

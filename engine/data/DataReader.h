@@ -59,7 +59,7 @@ class DataReader {
   void Error(std::string_view field, const Parts&... parts) {
     ++errors_;
     std::ostringstream line;
-    (line << source_ << ": " << field << (field.empty() ? "" : ": ") << ... << parts);
+    ((line << source_ << ": " << field << (field.empty() ? "" : ": ")) << ... << parts);
     problems_.push_back(line.str());
     Log::Error(problems_.back());
   }

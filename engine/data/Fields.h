@@ -355,7 +355,9 @@ struct FieldCodec<Event<Args...>> {
               return;
             }
           }
+          // Without an argument to pass on, the flag has nothing to say.
           ((void)args, ...);
+          (void)pass;
           invoke(*o, constant.get());
         });
       });

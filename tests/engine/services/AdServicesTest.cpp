@@ -94,7 +94,7 @@ TEST_F(AdServicesTest, AShowWithoutAReadyAdFailsToDisplay) {
 }
 
 TEST_F(AdServicesTest, FlakyFillsRepeatWithTheSameSeed) {
-  auto run = [this](uint32_t seed) {
+  auto run = [](uint32_t seed) {
     AdFill::settings() = AdFillSettings{};
     AdFill::settings().mode = AdFillMode::Flaky;
     AdFill::settings().seed = seed;

@@ -22,7 +22,7 @@ class UiParticlesTest : public EngineTest {
     rt = RectTransform::Create("Burst", root);
     rt->SetAnchoredPosition(Vector2(50.f, 20.f));
     effect = rt->gameObject()->AddComponent<UiParticles>();
-    effect->color = Color(1.f, 0.5f, 1.f, 1.f);
+    effect->color = Color{1.f, 0.5f, 1.f, 1.f};
     ps = rt->gameObject()->GetComponent<ParticleSystem>();
     ps->main.loop = false;
     ps->main.playOnAwake = false;
@@ -33,7 +33,7 @@ class UiParticlesTest : public EngineTest {
     ps->main.startLifetimeMin = ps->main.startLifetimeMax = 1.f;
     ps->main.shape = ParticleSystem::Shape::Sphere;
     ps->main.radius = 0.f;
-    ps->main.startColor = Color(1.f, 1.f, 0.f, 1.f);
+    ps->main.startColor = Color{1.f, 1.f, 0.f, 1.f};
   }
   RectTransform* rt = nullptr;
   UiParticles* effect = nullptr;

@@ -19,7 +19,7 @@ class SoundManagerTest : public EngineTest {
  protected:
   // A sound manager as the scene sets it up: two default sources and a holder for loops.
   SoundManager* MakeManager() {
-    SceneManager::RegisterScene("Home", 0, [this](Scene&) {
+    SceneManager::RegisterScene("Home", 0, [](Scene&) {
       GameObject* g = GameObject::Create("SoundManager");
       auto* sm = g->AddComponent<SoundManager>();
       sm->default_audio_source_fx =
