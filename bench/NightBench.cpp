@@ -60,16 +60,19 @@ void BM_NightFrame(benchmark::State& state) {
       stuff->SetActiveGravity(true);
     }
   };
-  // The pool warms up over the first routes through the house.
-  for (int i = 0; i < 60 * 120; ++i) {
-    engine.Step();
-    putBack();
-  }
-  const size_t before = FindObjectsOfType<Transform>(true).size();
   Transform* pool = fat->navPathArrowGen->transform();
   auto arrowsMadeSoFar = [&] {
     return pool->childCount() - 1;  // every arrow lives under the pool, with the template
   };
+  // The pool warms up over the first routes from the street through the house: it has warmed up
+  // once it has not grown for four minutes of game time (every item fetched more than once).
+  int grownAt = 0, size = arrowsMadeSoFar();
+  for (int i = 0; i - grownAt < 60 * 240 && i < 60 * 3600; ++i) {
+    engine.Step();
+    putBack();
+    if (arrowsMadeSoFar() != size) size = arrowsMadeSoFar(), grownAt = i;
+  }
+  const size_t before = FindObjectsOfType<Transform>(true).size();
   const int arrowsBefore = arrowsMadeSoFar();
   size_t arrows = 0, frames = 0;
   for (auto _ : state) {
