@@ -186,9 +186,9 @@ namespace {
 // nesting (a template that makes its pieces, which make their sparks) stays far below this.
 constexpr int kMaxInstantiateDepth = 32;
 // A chain whose clones copy the earlier clones doubles at each level: 32 levels would make 2^32
-// objects. One chain makes at most as many objects as one scene load may build (50 000, see
-// docs/scene-files.md); the whole house is under 2 000.
-constexpr size_t kMaxInstantiateObjects = 50000;
+// objects. One chain makes at most as many objects as one scene load may build (see
+// docs/scene-files.md).
+constexpr size_t kMaxInstantiateObjects = kMaxObjectsPerLoad;
 
 // The objects of the tree under `root`, itself included, counted up to `most`.
 size_t TreeSize(const GameObject& root, size_t most) {

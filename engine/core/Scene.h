@@ -11,6 +11,11 @@
 
 namespace hc {
 
+// What one load may build: a scene file with every template it uses, one template instance, or
+// one chain of clones made by Instantiate. Templates inside templates multiply (nine small files,
+// each with ten instances of the next, would make 10^8 objects); the whole house is under 2 000.
+inline constexpr int kMaxObjectsPerLoad = 50000;
+
 // A loaded scene: a name, its build index and the root objects it owns.
 class Scene {
  public:

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Scene.h"
+
 namespace hc {
 
 class GameObject;
@@ -19,12 +21,9 @@ class Transform;
 // of another format is reported and not read.
 inline constexpr int kSceneFileFormat = 1;
 
-// What one load (a scene file with every template it uses, or one template instance) may build.
-// Templates inside templates multiply: nine small files, each with ten instances of the next,
-// would make 10^8 objects. The "Game" scene builds 1 769 objects with 2 550 components, "Home" 128
-// with 280; the load stops at the limit with one error line naming the file that crossed it, and
-// keeps what it built.
-inline constexpr int kMaxObjectsPerLoad = 50000;
+// What one load may build besides kMaxObjectsPerLoad (engine/core/Scene.h). The "Game" scene
+// builds 1 769 objects with 2 550 components, "Home" 128 with 280; the load stops at a limit with
+// one error line naming the file that crossed it, and keeps what it built.
 inline constexpr int kMaxComponentsPerLoad = 200000;
 // How deep objects may nest in one load, counted on through template instances (a single file
 // is already held to DataReader::kMaxNesting). The deepest real object (in
