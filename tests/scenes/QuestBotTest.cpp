@@ -49,7 +49,7 @@ TEST_F(QuestBotTest, APopupIsClosedOnlyByATapThatReachesItsButton) {
   RectTransform* sheet = RectTransform::Create("Sheet", cover);
   sheet->SetAnchors({0, 0}, {1, 1});
   sheet->SetSizeDelta({0, 0});
-  sheet->gameObject()->AddComponent<Image>()->color = Color(0, 0, 0, 0.2f);
+  sheet->gameObject()->AddComponent<Image>()->color = Color{0, 0, 0, 0.2f};
   hud->ShowReward(1);
   GameObject* popup = hud->popupReward->gameObject();
   ASSERT_TRUE(popup->activeInHierarchy());
