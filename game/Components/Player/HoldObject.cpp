@@ -371,9 +371,29 @@ void HoldObject::DropCarryItem(bool forceCenterScreen) {
     lo->Drop(lastThrow_);
     SetOutline(lo, false);
   }
+  EndCarry();
+}
+
+void HoldObject::PlaceItem(const Vector3& at) {
+  if (!Busy) return;
+  Busy = false;
+  if (Joystick* stick = Stick()) stick->SetCustomArea(true);
+  if (Player* cat = Cat()) cat->HoldingObject = false;
+  if (GameObject* item = CurrentItem.Get()) {
+    item->transform()->SetParent(nullptr, true);
+    item->transform()->SetPosition(at);
+  }
+  if (LoadableObject* lo = CurrentLoadableObject.Get()) {
+    lo->Release();
+    SetOutline(lo, false);
+  }
+  EndCarry();
+}
+
+void HoldObject::EndCarry() {
   CurrentItem = nullptr;
   CurrentLoadableObject = nullptr;
-  if (cat) {
+  if (Player* cat = Cat()) {
     cat->CanControl(true);
     cat->ResetOriginalSpeed();
   }

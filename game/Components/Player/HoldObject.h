@@ -71,6 +71,8 @@ class HoldObject : public MonoBehaviour {
   // Ends the carry: throws straight ahead with forceCenterScreen, else towards the pointer.
   void DropItem(bool forceCenterScreen);
   void DropCarryItem(bool forceCenterScreen);
+  // Ends the carry without a throw: the object is let go at `at`, to physics (a trap laid).
+  void PlaceItem(const Vector3& at);
   // Reports a throw to the main quest and the side quests it counts for.
   static void CheckQuestProcess(const LoadableObject& lo);
 
@@ -114,6 +116,8 @@ class HoldObject : public MonoBehaviour {
   // While a trap is carried: the camera's ray along the view, 2 m, against the "Thief" layer,
   // offers "Place Here" over a route arrow or a trap spot.
   void LookForTrapSpot();
+  // The paws are free again: nothing carried, control and the running speed back.
+  void EndCarry();
 
   LocalizedStrings strings_;
   Vector3 lastThrow_{0};

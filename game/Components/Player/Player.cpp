@@ -313,15 +313,13 @@ void Player::TakeTrap(LoadableObject& lo) {
   if (!ads) return;
   Ref<Player> self(this);
   Ref<ZudeRuzevSpecialObject> taken(trap);
+  // Paid for, the trap is unlocked and taken as an unlocked one is.
   ads->ShowRewarded([self, taken](bool earned) {
     Player* cat = self.Get();
     ZudeRuzevSpecialObject* t = taken.Get();
     if (!earned || !cat || !t) return;
     t->IsOwnedByWatchAds(true);
-    if (OutlineEffect* effect = OutlineEffect::Instance())
-      if (const auto* lo = t->GetComponent<LoadableObject>())
-        effect->RemoveOutline(lo->outline.Get());
-    cat->EquipZudeRuzevSpecialObject(t);
+    if (LoadableObject* lo = t->GetComponent<LoadableObject>()) cat->TakeTrap(*lo);
   });
 }
 
@@ -348,16 +346,8 @@ void Player::ShowPlaceTrapTip(bool on) {
 
 void Player::PlaceTrap(HoldObject& hold) {
   // Only over a route arrow or a trap spot in sight: the button may still show from the last one.
-  GameObject* item = hold.CurrentItem.Get();
-  LoadableObject* trap = hold.CurrentLoadableObject.Get();
-  if (!hold.TrapSpotInSight() || !item || !trap) return;
-  item->transform()->SetParent(nullptr, true);
-  item->transform()->SetPosition(hold.hitThief.point + Vec3::up * kTrapLift);
-  trap->Release();
-  HoldingObject = false;
-  hold.CurrentItem = nullptr;
-  hold.CurrentLoadableObject = nullptr;
-  hold.Busy = false;
+  if (!hold.TrapSpotInSight() || !hold.CurrentItem || !hold.CurrentLoadableObject) return;
+  hold.PlaceItem(hold.hitThief.point + Vec3::up * kTrapLift);
   // The laid trap is aimed at afresh, so the button offers to take it again, not to place it.
   hold.LoseTarget();
   HoldObject::ShowHud(HoldObject::HudPart::Interact, false);

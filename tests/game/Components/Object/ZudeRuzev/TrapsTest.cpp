@@ -340,6 +340,7 @@ TEST_F(TrapsTest, LayingPutsTheTrapAboveTheArrowAndFreesThePaws) {
   EXPECT_LT(Vec3::Distance(ball->transform()->position(), struck + Vec3::up * 0.25f), 1e-4f);
   EXPECT_FALSE(hold->Busy);
   EXPECT_FALSE(cat->HoldingObject);
+  EXPECT_EQ(cat->playerSpeed, cat->originalRunningSpeed()) << "free paws run at full speed";
   EXPECT_EQ(hold->CurrentItem.Get(), nullptr);
   EXPECT_EQ(hold->CurrentLoadableObject.Get(), nullptr);
   EXPECT_EQ(ball->transform()->parent(), nullptr);
